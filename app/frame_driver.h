@@ -1,0 +1,10 @@
+// One frame of the whole program per display callback, in a fixed order.
+#pragma once
+#include <cstdint>
+
+// GLUT display callback: samples the clock once, runs the frame, swaps.
+void onDisplay();
+// The frame itself, driven by g_elapsedMs (tests set it and call this).
+void renderFrame();
+// The jittering title of the first ten seconds.
+void drawTitleSplash(const char* text, int16_t x, int16_t y, float size, float alpha);

@@ -1,0 +1,3 @@
+// Program entry: clock start, seeding, the GLUT window and its callbacks,
+// then the main loop, which never returns.
+int main() { return 0; }

@@ -1,0 +1,36 @@
+// A real GL context for tests: one freeglut window per test program on the
+// X server in DISPLAY (Xvfb with Mesa's software renderer in CI), and a
+// fixture that puts the commonly touched GL state back between tests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testgl {
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+
+// Creates the window once; later calls do nothing. Returns its GLUT id.
+int ensureWindow();
+// Lets freeglut handle pending window-system events.
+void pumpEvents();
+// Resizes the window and waits until GLUT reports the new size.
+bool resizeWindow(int width, int height);
+// RGBA bytes of a rectangle, bottom row first (as glReadPixels gives them).
+std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+// Colour of one pixel, x from the left, y from the bottom.
+struct Rgba { int r, g, b, a; };
+Rgba pixelAt(int x, int y);
+// Drains glGetError so that a test starts with no pending error.
+void clearGlErrors();
+
+// Base fixture for tests that draw: window at 1024 x 768, default GL state
+// for the switches the program touches, identity matrices, cleared buffers.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
+}  // namespace testgl

@@ -1,0 +1,24 @@
+// The five textures of the program, made once at start, and the loaders
+// that make them.
+#pragma once
+
+constexpr int kTextureSlots = 5;
+// Entries of g_textures in load order.
+constexpr int kFontTextureSlot = 0;
+constexpr int kSmokeTextureSlot = 1;
+constexpr int kBlobTextureSlot = 2;
+constexpr int kPlanetTextureSlot = 3;
+constexpr int kMoonTextureSlot = 4;
+
+extern unsigned int g_textures[kTextureSlots];  // GL texture names; 0 for a missing image
+extern int g_textureCount;
+
+// A 24-bit BMP of side x side pixels as an RGBA texture; 0 if the file
+// cannot be opened (then no texture object is made).
+unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
+                            bool mipmapped);
+// The procedural 128 x 128 radial blob.
+unsigned int makeBlobTexture();
+// Makes all five, hands them to the text overlay and the particle system,
+// and sets the type 0 particle parameters in force.
+void loadAllTextures();

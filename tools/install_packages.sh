@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running or testing Pyrelux
+# needs and that this machine lacks. Usage: install_packages.sh [build|test]
+set -euo pipefail
+
+build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
+                libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
+               libxtst-dev clang)
+
+wanted=("${build_packages[@]}")
+if [ "${1:-build}" = "test" ]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
