@@ -1,0 +1,60 @@
+// Loading a square 24-bit BMP file as an RGBA texture, and the texture
+// object steps shared with the procedural blob.
+#include "textures/bmp_texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "textures/bmp_decode.h"
+#include "textures/texture_table.h"
+
+namespace {
+
+constexpr int kBytesPerFilePixel = 3;
+constexpr int kBytesPerTexel = 4;
+constexpr GLint kRgbaComponents = 4;
+
+// Reads at most what the decoder uses: the header and side x side pixels.
+// A shorter file gives fewer bytes; the decoder treats the rest as -1.
+std::vector<unsigned char> readImageBytes(FILE* file, int side) {
+    const size_t wanted =
+        kBmpHeaderBytes + static_cast<size_t>(kBytesPerFilePixel) * side * side;
+    std::vector<unsigned char> bytes(wanted);
+    const size_t got = std::fread(bytes.data(), 1, wanted, file);
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+unsigned int makeTextureObject(const unsigned char* texels, int side, bool mipmapped) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    if (mipmapped) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, kRgbaComponents, side, side, GL_RGBA, GL_UNSIGNED_BYTE,
+                          texels);
+    }
+    return name;
+}
+
+unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
+                            bool mipmapped) {
+    FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) return 0;
+    const std::vector<unsigned char> fileBytes = readImageBytes(file, side);
+    std::fclose(file);
+    std::vector<unsigned char> texels(static_cast<size_t>(kBytesPerTexel) * side * side);
+    decodeBmpTexels(fileBytes.data(), fileBytes.size(), side, alpha, keyThreshold,
+                    texels.data());
+    return makeTextureObject(texels.data(), side, mipmapped);
+}
