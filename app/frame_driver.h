@@ -8,3 +8,5 @@ void onDisplay();
 void renderFrame();
 // The jittering title of the first ten seconds.
 void drawTitleSplash(const char* text, int16_t x, int16_t y, float size, float alpha);
+// The title's opacity at a time in seconds: 1 - sqrt(t / 10).
+float titleAlpha(float seconds);

@@ -1,3 +1,35 @@
 // Program entry: clock start, seeding, the GLUT window and its callbacks,
 // then the main loop, which never returns.
-int main() { return 0; }
+#include <GL/freeglut.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/frame_clock.h"
+#include "app/frame_driver.h"
+#include "app/window.h"
+#include "platform/lcg_rand.h"
+#include "platform/perf_counter.h"
+
+int main(int argc, char** argv) {
+    pyrelux::QueryPerformanceFrequency(&g_counterFrequency);
+    pyrelux::QueryPerformanceCounter(&g_startCounter);
+    g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
+    pyrelux::srand(g_elapsedMs);
+
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    // Still 0 x 0: the window goes full screen before its size matters.
+    glutInitWindowSize(g_windowWidth, g_windowHeight);
+    glutCreateWindow("Pyrelux");
+    glutReshapeFunc(onReshape);
+    glutDisplayFunc(onDisplay);
+    glutIdleFunc(onIdle);
+
+    if (!initScene()) {
+        std::printf("App cannot initialize.\n");
+        std::exit(0);
+    }
+    glutMainLoop();
+    return 0;
+}
