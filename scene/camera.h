@@ -18,6 +18,10 @@ extern int g_mouseDX;     // pointer x of the latest event minus 450
 void applyCamera();
 void followCameraPath();
 void moveCameraManual();
+// The camera step of each frame's scene: after a pointer event in manual
+// mode a manual move (and the pointer sent back to 450, 350), otherwise
+// the automatic path.
+void stepCamera();
 void onSpecialKeyDown(int key, int x, int y);
 void onSpecialKeyUp(int key, int x, int y);
 void onMouseMotion(int x, int y);

@@ -15,3 +15,10 @@ public:
 };
 
 extern Starfield g_starfield;
+
+// The smallest coordinate size a star may have on its largest axis:
+// innerSize plus a margin of 0.01 world units.
+double starfieldInnerBound(float innerSize);
+// The rejection test: true when at least one coordinate lies at or beyond
+// the inner bound, i.e. the point is outside the empty inner cube.
+bool starfieldAccepts(double x, double y, double z, float innerSize);
