@@ -1,0 +1,154 @@
+// Loading BMP files as GL textures in a real context: the texels that GL
+// holds afterwards, the filters and state the loader promises, mipmaps, and
+// files that cannot be opened.
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/gl_window.h"
+#include "tests/textures/bmp_fixture.h"
+#include "tests/textures/texture_readback.h"
+#include "textures/bmp_decode.h"
+#include "textures/texture_table.h"
+
+namespace {
+
+class BmpTextureTest : public testgl::GlTest {
+protected:
+    void SetUp() override {
+        testgl::GlTest::SetUp();
+        ASSERT_FALSE(scratch.path.empty());
+        // State the loader must set, put elsewhere first.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
+    void TearDown() override {
+        if (!made.empty()) glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
+    }
+    GLuint load(const std::string& name, int side, int alpha, int key, bool mipmapped) {
+        GLuint texture = loadBmpTexture(scratch.file(name).c_str(), side, alpha, key, mipmapped);
+        if (texture != 0) made.push_back(texture);
+        return texture;
+    }
+    bmpfix::ScratchFolder scratch;
+    std::vector<GLuint> made;
+};
+
+std::vector<uint8_t> decoded(const std::vector<uint8_t>& file, int side, int alpha, int key) {
+    std::vector<uint8_t> texels(static_cast<size_t>(side) * side * 4);
+    decodeBmpTexels(file.data(), file.size(), side, alpha, key, texels.data());
+    return texels;
+}
+
+GLint glInteger(GLenum which) {
+    GLint value = 0;
+    glGetIntegerv(which, &value);
+    return value;
+}
+
+TEST_F(BmpTextureTest, UploadsTheDecodedTexelsWithLinearFilters) {
+    const bmpfix::Image image = bmpfix::patternImage(128);
+    ASSERT_TRUE(bmpfix::writeFile(scratch.file("pattern.bmp"), image.bytes));
+    const GLuint texture = load("pattern.bmp", 128, -1, 0, false);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(texread::boundTexture(), static_cast<GLint>(texture));
+    EXPECT_EQ(glInteger(GL_UNPACK_ALIGNMENT), 1);
+    GLint envMode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    EXPECT_EQ(envMode, GL_MODULATE);
+
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
+    EXPECT_EQ(texread::levelWidth(texture, 0), 128);
+    EXPECT_EQ(texread::levelWidth(texture, 1), 0);
+
+    const std::vector<uint8_t> held = texread::texels(texture, 0);
+    ASSERT_EQ(held.size(), 128u * 128u * 4u);
+    EXPECT_TRUE(held == decoded(image.bytes, 128, -1, 0));
+    // Texture row 127, column 0 holds the file's first pixel (stored b, g, r).
+    const size_t at = (127 * 128 + 0) * 4;
+    EXPECT_EQ(held[at], image.bytes[56]);
+    EXPECT_EQ(held[at + 1], image.bytes[55]);
+    EXPECT_EQ(held[at + 2], image.bytes[54]);
+}
+
+TEST_F(BmpTextureTest, MipmappedTextureHasTheWholeChain) {
+    bmpfix::Image image(256);
+    image.fill(200, 100, 50);
+    image.setPixel(0, 0, 1, 2, 3);
+    ASSERT_TRUE(bmpfix::writeFile(scratch.file("map.bmp"), image.bytes));
+    const GLuint texture = load("map.bmp", 256, 255, 0, true);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(texread::boundTexture(), static_cast<GLint>(texture));
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(texread::parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_NEAREST);
+    for (int level = 0; level <= 8; ++level) {
+        EXPECT_EQ(texread::levelWidth(texture, level), 256 >> level) << "level " << level;
+    }
+    EXPECT_TRUE(texread::texels(texture, 0) == decoded(image.bytes, 256, 255, 0));
+    // Away from the one odd pixel, the reduced level keeps the fill colour.
+    const std::vector<uint8_t> level1 = texread::texels(texture, 1);
+    ASSERT_EQ(level1.size(), 128u * 128u * 4u);
+    const size_t centre = (64 * 128 + 64) * 4;
+    EXPECT_EQ((std::vector<int>{level1[centre], level1[centre + 1], level1[centre + 2],
+                                level1[centre + 3]}),
+              (std::vector<int>{200, 100, 50, 255}));
+}
+
+TEST_F(BmpTextureTest, ShortFileLoadsWithWhiteTexelsPastItsEnd) {
+    bmpfix::Image image(128);
+    image.fill(10, 20, 30);
+    std::vector<uint8_t> bytes(image.bytes.begin(), image.bytes.begin() + 54 + 3 * 128);
+    ASSERT_TRUE(bmpfix::writeFile(scratch.file("short.bmp"), bytes));
+    const GLuint texture = load("short.bmp", 128, -1, 0, false);
+    ASSERT_NE(texture, 0u);
+    const std::vector<uint8_t> held = texread::texels(texture, 0);
+    ASSERT_EQ(held.size(), 128u * 128u * 4u);
+    const size_t lastRow = (127 * 128 + 5) * 4;
+    EXPECT_EQ((std::vector<int>{held[lastRow], held[lastRow + 1], held[lastRow + 2], held[lastRow + 3]}),
+              (std::vector<int>{10, 20, 30, 20}));
+    const size_t firstRow = (0 * 128 + 5) * 4;
+    EXPECT_EQ((std::vector<int>{held[firstRow], held[firstRow + 1], held[firstRow + 2], held[firstRow + 3]}),
+              (std::vector<int>{255, 255, 255, 255}));
+}
+
+TEST_F(BmpTextureTest, TrailingBytesAreIgnored) {
+    const bmpfix::Image image = bmpfix::patternImage(128);
+    std::vector<uint8_t> longer = image.bytes;
+    longer.insert(longer.end(), 3 * 128 * 128, 0x42);
+    ASSERT_TRUE(bmpfix::writeFile(scratch.file("long.bmp"), longer));
+    const GLuint texture = load("long.bmp", 128, 255, 0, false);
+    ASSERT_NE(texture, 0u);
+    EXPECT_TRUE(texread::texels(texture, 0) == decoded(image.bytes, 128, 255, 0));
+}
+
+// No texture object may be made for a file that cannot be opened: the name
+// generated after the attempt follows the one generated before it, as it
+// does with nothing in between, and one more when a load succeeds.
+TEST_F(BmpTextureTest, FileThatCannotBeOpenedGivesZeroAndNoTexture) {
+    ASSERT_TRUE(bmpfix::writeFile(scratch.file("real.bmp"), bmpfix::Image(128).bytes));
+    GLuint before = 0, after = 0, afterReal = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenTextures(1, &before);
+    EXPECT_EQ(load("missing.bmp", 128, -1, 0, false), 0u);
+    glGenTextures(1, &after);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(texread::boundTexture(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const GLuint real = load("real.bmp", 128, -1, 0, false);
+    glGenTextures(1, &afterReal);
+    EXPECT_EQ(real, after + 1);
+    EXPECT_EQ(afterReal, after + 2);
+    GLuint spare[] = {before, after, afterReal};
+    glDeleteTextures(3, spare);
+}
+
+}  // namespace
