@@ -9,6 +9,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -19,6 +20,10 @@ constexpr FT_F26Dot6 kEmHeight = 13 * 64;
 constexpr FT_UInt kPixelsPerInchAtOnePointPerPixel = 72;
 // First cell row below the baseline; rows 13 to 15 hold the descenders.
 constexpr int kBaselineRow = 13;
+// Strokes are thickened sideways, in 26.6 pixels: one-pixel stems would fade
+// to grey once the sheet is blended and magnified. The widest glyphs (W, M)
+// take the strongest step that still fits their six columns.
+constexpr FT_Pos kEmboldenSteps[] = {24, 16, 8, 0};
 // Coverage is lifted slightly: the glyphs are later blended with their own
 // brightness as alpha, which would otherwise thin the anti-aliased edges.
 constexpr double kCoverageGamma = 0.8;
@@ -42,16 +47,16 @@ int glyphLeftColumn(const FT_GlyphSlot glyph) {
     return std::max(left, kWindow.left);
 }
 
-bool placeGlyph(int code, const FT_GlyphSlot glyph, RgbImage& sheet) {
+bool fitsWindow(const FT_GlyphSlot glyph) {
+    const int top = kBaselineRow - glyph->bitmap_top;
+    return top >= kWindow.top && top + static_cast<int>(glyph->bitmap.rows) <= kWindow.bottom &&
+           static_cast<int>(glyph->bitmap.width) <= kWindow.right - kWindow.left;
+}
+
+void placeGlyph(int code, const FT_GlyphSlot glyph, RgbImage& sheet) {
     const FT_Bitmap& bitmap = glyph->bitmap;
     const int top = kBaselineRow - glyph->bitmap_top;
     const int left = glyphLeftColumn(glyph);
-    if (top < kWindow.top || top + static_cast<int>(bitmap.rows) > kWindow.bottom ||
-        left + static_cast<int>(bitmap.width) > kWindow.right) {
-        std::fprintf(stderr, "glyph '%c' (%ux%u) does not fit its cell\n", code, bitmap.width,
-                     bitmap.rows);
-        return false;
-    }
     const int index = code - kFontFirstCode;
     const int cellTop = index / kFontSheetColumns * kFontCellHeight;
     const int cellLeft = index % kFontSheetColumns * kFontCellWidth;
@@ -61,7 +66,32 @@ bool placeGlyph(int code, const FT_GlyphSlot glyph, RgbImage& sheet) {
             sheet.at(cellTop + top + y, cellLeft + left + x) = Rgb{v, v, v};
         }
     }
-    return true;
+}
+
+// Loads and renders one glyph, thickened by the given step; false on a
+// FreeType failure.
+bool renderGlyph(FT_Face face, int code, FT_Pos embolden) {
+    return FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0 &&
+           face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+           FT_Outline_EmboldenXY(&face->glyph->outline, embolden, 0) == 0 &&
+           FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+           face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+}
+
+bool drawGlyph(FT_Face face, int code, RgbImage& sheet) {
+    for (FT_Pos embolden : kEmboldenSteps) {
+        if (!renderGlyph(face, code, embolden)) {
+            std::fprintf(stderr, "cannot render glyph %d\n", code);
+            return false;
+        }
+        if (fitsWindow(face->glyph)) {
+            placeGlyph(code, face->glyph, sheet);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "glyph '%c' (%ux%u) does not fit its cell\n", code,
+                 face->glyph->bitmap.width, face->glyph->bitmap.rows);
+    return false;
 }
 
 bool renderGlyphs(FT_Face face, RgbImage& sheet) {
@@ -71,12 +101,7 @@ bool renderGlyphs(FT_Face face, RgbImage& sheet) {
         return false;
     }
     for (int code = kFontFirstCode + 1; code <= kFontLastGlyphCode; ++code) {
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0 ||
-            face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-            std::fprintf(stderr, "cannot render glyph %d\n", code);
-            return false;
-        }
-        if (!placeGlyph(code, face->glyph, sheet)) {
+        if (!drawGlyph(face, code, sheet)) {
             return false;
         }
     }
