@@ -32,7 +32,7 @@ unsigned int loadEntry(const BmpEntry& entry) {
 // Stores a name at g_textures[g_textureCount] and counts it; a name that
 // finds the table full is dropped rather than written past its end.
 void storeTexture(unsigned int name) {
-    if (g_textureCount >= kTextureSlots) return;
+    if (g_textureCount < 0 || g_textureCount >= kTextureSlots) return;
     g_textures[g_textureCount] = name;
     g_textureCount = g_textureCount + 1;
 }
