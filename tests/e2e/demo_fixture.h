@@ -1,0 +1,80 @@
+// The fixture of every end-to-end test: its own Xvfb, a run folder with the
+// images, the real program started in it, the program's window found in the
+// server's list, and screenshots kept so that a failing test leaves them
+// behind as PPM files in the test's build folder.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "demo_process.h"
+#include "pixel_checks.h"
+#include "x_client.h"
+#include "xvfb_server.h"
+
+namespace e2e {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+extern const char* const kWindowTitle;
+
+class DemoTest : public ::testing::Test {
+protected:
+    using FolderSetup = std::function<bool(const std::string& runDir)>;
+
+    void TearDown() override;
+
+    // Starts the server and the program; setup may change the run folder
+    // (the good images are already in it). Fails the test and returns false
+    // when the program's window does not become viewable in time.
+    bool launch(const FolderSetup& setup = {});
+
+    // Seconds since the program was started; its own clock reads no more.
+    double sinceStart() const;
+    // Seconds since its window was first seen; its clock reads at least this.
+    double sinceWindow() const;
+    // Sleeps until sinceWindow() reaches the given time (no-op if past).
+    void waitUntilSinceWindow(double seconds) const;
+    static void pause(double seconds);
+
+    // Captures the program's window (the screen cut to its current
+    // geometry) and keeps it under label for a failure dump.
+    Image shot(const std::string& label);
+    // Polls the window list until the program's window has this size.
+    bool waitForWindowSize(int width, int height, double timeoutSeconds);
+    // Takes captures until two in a row differ by enough pixels.
+    bool framesKeepChanging(const std::string& label, double timeoutSeconds);
+
+    bool tap(char c);
+    bool tapKeysym(unsigned long keysym);
+
+    // Sends ESC and measures how long the program takes to exit; returns
+    // the seconds and the wait status, or nothing if it is still running
+    // after timeoutSeconds.
+    std::optional<std::pair<double, int>> escapeAndTimeExit(double timeoutSeconds);
+
+    // Records a measured figure in the test's XML output and on stdout.
+    void note(const std::string& key, double value);
+
+    std::string runDir_;
+    XvfbServer server_;
+    XClient client_;
+    DemoProcess demo_;
+    unsigned long window_ = 0;
+
+private:
+    void dumpShots() const;
+
+    Clock::time_point windowSeen_{};
+    std::vector<std::pair<std::string, Image>> shots_;
+};
+
+// The exit code of a wait status, or -1 when the process did not exit
+// normally (killed by a signal).
+int exitCodeOf(int waitStatus);
+
+}  // namespace e2e

@@ -1,0 +1,119 @@
+// Running the real program: folder preparation, fork and exec with the test's
+// display, exit waits and the resident size read from /proc.
+#include "demo_process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "xvfb_server.h"
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+const char* const kImageFiles[4] = {"font.bmp", "smoke128.bmp", "earth_256.bmp", "moon_merc_256.bmp"};
+
+namespace {
+
+constexpr int kExitPollMs = 10;
+constexpr double kKillGraceSeconds = 2.0;
+
+void redirect(int fd, const std::string& path) {
+    int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (f >= 0) {
+        dup2(f, fd);
+        close(f);
+    }
+}
+
+[[noreturn]] void execDemo(const std::string& runDir, const std::string& display) {
+    if (chdir(runDir.c_str()) != 0) _exit(126);
+    redirect(STDOUT_FILENO, runDir + "/stdout.txt");
+    redirect(STDERR_FILENO, runDir + "/stderr.txt");
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    std::string binary = demoBinaryPath();
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+}  // namespace
+
+std::string demoBinaryPath() { return PYRELUX_BINARY; }
+std::string generatedImageDir() { return PYRELUX_IMAGE_DIR; }
+std::string testOutputDir() { return E2E_OUTPUT_DIR; }
+
+bool prepareRunDir(const std::string& runDir) {
+    std::error_code ec;
+    fs::remove_all(runDir, ec);
+    fs::create_directories(runDir, ec);
+    if (ec) return false;
+    for (const char* name : kImageFiles) {
+        fs::copy_file(fs::path(generatedImageDir()) / name, fs::path(runDir) / name,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+DemoProcess::~DemoProcess() { kill(); }
+
+bool DemoProcess::start(const std::string& runDir, const std::string& display) {
+    startTime_ = Clock::now();
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) execDemo(runDir, display);
+    exited_ = false;
+    return true;
+}
+
+bool DemoProcess::reap(bool block) {
+    if (pid_ <= 0 || exited_) return exited_;
+    int status = 0;
+    if (waitpid(pid_, &status, block ? 0 : WNOHANG) == pid_) {
+        exited_ = true;
+        status_ = status;
+        exitTime_ = Clock::now();
+    }
+    return exited_;
+}
+
+bool DemoProcess::alive() { return pid_ > 0 && !reap(false); }
+
+std::optional<int> DemoProcess::waitExit(double timeoutSeconds) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!reap(false)) {
+        if (Clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kExitPollMs));
+    }
+    return status_;
+}
+
+void DemoProcess::kill() {
+    if (pid_ > 0 && !exited_) {
+        status_ = terminateAndReap(pid_, kKillGraceSeconds);
+        exited_ = true;
+        exitTime_ = Clock::now();
+    }
+}
+
+long DemoProcess::residentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kb = -1;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
+}
+
+}  // namespace e2e

@@ -1,0 +1,58 @@
+// The program under test as a child process: started in a folder prepared
+// for one test, on a given X display, with bounded waits for its exit.
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// Absolute paths compiled in by the build.
+std::string demoBinaryPath();
+std::string generatedImageDir();
+std::string testOutputDir();
+
+// The four images the program reads from its working directory.
+extern const char* const kImageFiles[4];
+
+// Empties (or creates) runDir and copies the generated images into it.
+bool prepareRunDir(const std::string& runDir);
+
+class DemoProcess {
+public:
+    DemoProcess() = default;
+    DemoProcess(const DemoProcess&) = delete;
+    DemoProcess& operator=(const DemoProcess&) = delete;
+    ~DemoProcess();
+
+    // Starts the binary with no arguments in runDir on the given display.
+    // Its standard output and error go to files in runDir.
+    bool start(const std::string& runDir, const std::string& display);
+    // True while the child has not exited (reaps it if it has).
+    bool alive();
+    // Waits up to timeoutSeconds for the exit; the wait status if it came.
+    std::optional<int> waitExit(double timeoutSeconds);
+    // Time of the exit as seen by waitExit/alive; only valid after an exit.
+    Clock::time_point exitTime() const { return exitTime_; }
+    // Kills and reaps the child if it still runs.
+    void kill();
+
+    pid_t pid() const { return pid_; }
+    Clock::time_point startTime() const { return startTime_; }
+    // Resident set size in kB from /proc/<pid>/status, -1 if unreadable.
+    long residentKb() const;
+
+private:
+    bool reap(bool block);
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    Clock::time_point startTime_{};
+    Clock::time_point exitTime_{};
+};
+
+}  // namespace e2e

@@ -1,0 +1,2 @@
+// Two minutes of random commands and pointer moves.
+#include "demo_fixture.h"

@@ -1,0 +1,173 @@
+// What the program shows on its own after start: one full-screen window
+// that keeps presenting frames, the first message line, the title splash,
+// the particle glow at the centre and the planet on its orbit.
+#include <cmath>
+
+#include "demo_fixture.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kNewFramePixels = 50;
+constexpr int kChannelNoise = 8;
+// freeglut without a window manager may leave the full-screen window a
+// pixel off the screen's corner; its size must still be the screen's.
+constexpr int kMaxCornerOffset = 2;
+
+// Text is thin and anti-aliased: it is told from stars by how many lit
+// pixels share a row or a column, or by pixels lit with all neighbours.
+constexpr int kTextLevel = 60;
+constexpr Rect kMessageBand{0, 0, 320, 40};
+constexpr int kMessageRowMinPixels = 15;
+constexpr int kMessageMinRows = 5;
+constexpr int kStemMinPixels = 5;
+
+// Around the title's anchor at (10 %, 20 %) of the window, with room for
+// its drift and jumps; away from the scene centre.
+constexpr Rect kTitleRegion{51, 38, 560, 230};
+constexpr int kTitleLevel = 40;
+constexpr int kTitleMinSolid = 150;
+constexpr int kTitleRowMinPixels = 6;
+constexpr int kTitleMinRows = 30;
+constexpr int kFaintTitleLevel = 10;
+constexpr int kFaintTitleMinSolid = 40;
+constexpr int kTitleGoneMaxSolid = 10;
+
+constexpr Rect kCentreBox{412, 284, 612, 484};
+constexpr Rect kCornerBox{40, 520, 240, 720};
+constexpr int kGlowMinOrange = 400;
+constexpr int kGlowOverCornerFactor = 5;
+
+constexpr Rect kWholeWindow{0, 0, kScreenWidth, kScreenHeight};
+constexpr int kPlanetBlockMinPixels = 64;
+constexpr int kPlanetMinPixels = 150;
+constexpr double kCentreX = kScreenWidth / 2.0;
+constexpr double kCentreY = kScreenHeight / 2.0;
+constexpr double kCentreExclusion = 90;
+constexpr double kOrbitMaxOffAxis = 45;
+constexpr double kPlanetMinTravel = 15;
+
+using Startup = DemoTest;
+
+TEST_F(Startup, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0)) << "window never took the screen's size";
+    std::vector<WindowInfo> viewable;
+    for (const WindowInfo& w : client_.topLevelWindows())
+        if (w.viewable) viewable.push_back(w);
+    ASSERT_EQ(viewable.size(), 1u) << "expected exactly one mapped top-level window";
+    EXPECT_EQ(viewable[0].name, kWindowTitle);
+    EXPECT_EQ(viewable[0].width, kScreenWidth);
+    EXPECT_EQ(viewable[0].height, kScreenHeight);
+    EXPECT_LE(std::abs(viewable[0].x), kMaxCornerOffset);
+    EXPECT_LE(std::abs(viewable[0].y), kMaxCornerOffset);
+    note("window_x", viewable[0].x);
+    note("window_y", viewable[0].y);
+
+    waitUntilSinceWindow(1.0);
+    Image previous = shot("frame_0");
+    for (int i = 1; i <= 4; ++i) {
+        pause(0.6);
+        Image next = shot("frame_" + std::to_string(i));
+        EXPECT_GE(countDifferent(previous, next, kChannelNoise), kNewFramePixels)
+            << "capture " << i << " equals the one before: no new frame was presented";
+        previous = next;
+    }
+    EXPECT_TRUE(demo_.alive());
+    EXPECT_EQ(client_.topLevelWindows().size(), viewable.size());
+}
+
+TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
+    ASSERT_TRUE(launch());
+    waitUntilSinceWindow(0.8);
+    ASSERT_LT(sinceStart(), 2.6) << "start-up too slow to see the message before it expires";
+    Image shown = shot("message_shown");
+    PixelTest text = isGreyAtLeast(kTextLevel);
+    int rows = countRows(shown, kMessageBand, text, kMessageRowMinPixels);
+    note("message_text_rows", rows);
+    EXPECT_GE(rows, kMessageMinRows) << "no line of text at the top left";
+    auto span = rowSpan(shown, kMessageBand, text, kMessageRowMinPixels);
+    ASSERT_TRUE(span.has_value());
+    EXPECT_GE(span->first, 5) << "text starts above the message band";
+    EXPECT_LE(span->second, 25) << "text reaches below the message band";
+    auto left = leftmostColumn(shown, {0, 4, 320, 27}, text, kStemMinPixels);
+    ASSERT_TRUE(left.has_value());
+    note("message_left_x", *left);
+    EXPECT_GE(*left, 8);
+    EXPECT_LE(*left, 20);
+
+    waitUntilSinceWindow(4.5);
+    Image gone = shot("message_gone");
+    int rowsAfter = countRows(gone, kMessageBand, text, kMessageRowMinPixels);
+    note("message_text_rows_after", rowsAfter);
+    EXPECT_EQ(rowsAfter, 0) << "message line still drawn after about 4.5 s";
+}
+
+TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
+    ASSERT_TRUE(launch());
+    waitUntilSinceWindow(1.2);
+    ASSERT_LT(sinceStart(), 3.0);
+    Image early = shot("title_early");
+    int solid = countSolid(early, kTitleRegion, isGreyAtLeast(kTitleLevel));
+    note("title_solid_pixels", solid);
+    EXPECT_GE(solid, kTitleMinSolid) << "no bold bright text in the upper left";
+    int rows = countRows(early, kTitleRegion, isGreyAtLeast(kTitleLevel), kTitleRowMinPixels);
+    note("title_text_rows", rows);
+    EXPECT_GE(rows, kTitleMinRows) << "text too small for the title";
+
+    // At five seconds the title's alpha is about 0.29: faint but there.
+    waitUntilSinceWindow(5.0);
+    ASSERT_LT(sinceStart(), 6.5);
+    Image faint = shot("title_faint");
+    int faintSolid = countSolid(faint, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
+    note("title_faint_solid_pixels", faintSolid);
+    EXPECT_GE(faintSolid, kFaintTitleMinSolid) << "title gone well before ten seconds";
+    int stillBright = countSolid(faint, kTitleRegion, isGreyAtLeast(kTitleLevel));
+    note("title_bright_solid_pixels_at_5s", stillBright);
+    EXPECT_LT(stillBright, solid / 2) << "title not fading";
+
+    waitUntilSinceWindow(10.6);
+    Image late = shot("title_gone");
+    int lateSolid = countSolid(late, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
+    note("title_solid_pixels_after", lateSolid);
+    EXPECT_LE(lateSolid, kTitleGoneMaxSolid) << "title still drawn after ten seconds";
+}
+
+TEST_F(Startup, OrangeGlowSitsAtTheCentre) {
+    ASSERT_TRUE(launch());
+    waitUntilSinceWindow(3.0);
+    Image image = shot("glow");
+    int centre = countPixels(image, kCentreBox, isOrange);
+    int corner = countPixels(image, kCornerBox, isOrange);
+    note("glow_centre_orange", centre);
+    note("glow_corner_orange", corner);
+    EXPECT_GE(centre, kGlowMinOrange) << "no orange glow around the centre";
+    EXPECT_GE(centre, kGlowOverCornerFactor * (corner + 1)) << "orange not concentrated at the centre";
+}
+
+// The planet starts behind the glow and circles it; seen from the axis its
+// orbit lies on the window's horizontal midline.
+TEST_F(Startup, PlanetCirclesTheCentreOnTheMidline) {
+    ASSERT_TRUE(launch());
+    std::vector<DenseArea> seen;
+    for (double t : {5.0, 8.0}) {
+        waitUntilSinceWindow(t);
+        Image image = shot("planet_" + std::to_string(static_cast<int>(t)));
+        DenseArea planet = findDenseArea(image, kWholeWindow, isPlanetColour, kPlanetBlockMinPixels);
+        note("planet_pixels", planet.pixels);
+        note("planet_x", planet.cx);
+        note("planet_y", planet.cy);
+        EXPECT_GE(planet.pixels, kPlanetMinPixels) << "no planet-coloured area at " << t << " s";
+        if (planet.pixels < kPlanetMinPixels) continue;
+        EXPECT_GE(std::hypot(planet.cx - kCentreX, planet.cy - kCentreY), kCentreExclusion)
+            << "planet not on its orbit at " << t << " s";
+        EXPECT_LE(std::abs(planet.cy - kCentreY), kOrbitMaxOffAxis) << "planet off the horizontal orbit";
+        EXPECT_LT(planet.cx, kCentreX) << "in its first quarter orbit the planet is left of the centre";
+        seen.push_back(planet);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GE(std::abs(seen[1].cx - seen[0].cx), kPlanetMinTravel) << "planet does not move along its orbit";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,186 @@
+// Window queries, root-window capture and XTest input for the end-to-end
+// tests. X errors are counted instead of ending the test program.
+#include "x_client.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace e2e {
+
+const unsigned long kKeyEscape = XK_Escape;
+const unsigned long kKeyLeft = XK_Left;
+const unsigned long kKeyRight = XK_Right;
+const unsigned long kKeyUp = XK_Up;
+const unsigned long kKeyDown = XK_Down;
+
+namespace {
+
+constexpr int kConnectRetryMs = 50;
+constexpr int kKeyHoldMs = 15;
+std::atomic<int> g_xErrors{0};
+
+int countError(Display*, XErrorEvent*) {
+    ++g_xErrors;
+    return 0;
+}
+
+std::string netWmName(Display* d, Window w) {
+    Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string result;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        result.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) XFree(data);
+    return result;
+}
+
+std::string windowName(Display* d, Window w) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(d, w, &name) && name != nullptr) result = name;
+    if (name) XFree(name);
+    return result.empty() ? netWmName(d, w) : result;
+}
+
+// Copies a ZPixmap of any common layout into packed RGB.
+void convertImage(XImage* xi, Image& out) {
+    out.width = xi->width;
+    out.height = xi->height;
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    bool fast = xi->bits_per_pixel == 32 && xi->red_mask == 0xff0000 && xi->green_mask == 0xff00 &&
+                xi->blue_mask == 0xff && xi->byte_order == LSBFirst;
+    for (int y = 0; y < xi->height; ++y) {
+        uint8_t* dst = &out.rgb[static_cast<size_t>(y) * out.width * 3];
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(xi->data) + static_cast<size_t>(y) * xi->bytes_per_line;
+        for (int x = 0; x < xi->width; ++x, dst += 3) {
+            unsigned long p = fast ? (row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16))
+                                   : XGetPixel(xi, x, y);
+            dst[0] = static_cast<uint8_t>((p & xi->red_mask) >> 16);
+            dst[1] = static_cast<uint8_t>((p & xi->green_mask) >> 8);
+            dst[2] = static_cast<uint8_t>(p & xi->blue_mask);
+        }
+    }
+}
+
+}  // namespace
+
+int XClient::errorCount() { return g_xErrors.load(); }
+
+XClient::~XClient() { disconnect(); }
+
+bool XClient::connect(const std::string& display, double timeoutSeconds) {
+    XSetErrorHandler(countError);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (display_ == nullptr) {
+        display_ = XOpenDisplay(display.c_str());
+        if (display_ || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
+    }
+    return display_ != nullptr;
+}
+
+void XClient::disconnect() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+}
+
+int XClient::screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+int XClient::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
+std::optional<WindowInfo> XClient::window(unsigned long id) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, id, &a)) return std::nullopt;
+    WindowInfo info;
+    info.id = id;
+    info.name = windowName(display_, id);
+    info.x = a.x;
+    info.y = a.y;
+    info.width = a.width;
+    info.height = a.height;
+    info.viewable = a.map_state == IsViewable;
+    return info;
+}
+
+std::vector<WindowInfo> XClient::topLevelWindows() {
+    std::vector<WindowInfo> result;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(display_, False);
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return result;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (auto info = window(children[i])) result.push_back(*info);
+    }
+    if (children) XFree(children);
+    return result;
+}
+
+Image XClient::captureScreen() {
+    Image image;
+    XSync(display_, False);
+    XImage* xi = XGetImage(display_, DefaultRootWindow(display_), 0, 0, screenWidth(), screenHeight(), AllPlanes,
+                           ZPixmap);
+    if (!xi) return image;
+    convertImage(xi, image);
+    XDestroyImage(xi);
+    return image;
+}
+
+bool XClient::focus(unsigned long window) {
+    auto info = this->window(window);
+    if (!info || !info->viewable) return false;
+    int before = errorCount();
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+bool XClient::setKey(unsigned long window, unsigned long keysym, bool down) {
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0 || !focus(window)) return false;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+bool XClient::tapKey(unsigned long window, unsigned long keysym) {
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0 || !focus(window)) return false;
+    bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
+                   XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
+    KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kKeyHoldMs));
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    XSync(display_, False);
+    return true;
+}
+
+void XClient::movePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned long keysymOf(char c) {
+    // Latin-1 keysyms equal the character codes of printable ASCII.
+    return static_cast<unsigned char>(c);
+}
+
+}  // namespace e2e

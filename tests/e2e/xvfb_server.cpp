@@ -1,0 +1,101 @@
+// Starting and stopping the per-test Xvfb; the display number comes back on
+// a pipe given with -displayfd.
+#include "xvfb_server.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+constexpr int kDisplayReportTimeoutMs = 15000;
+constexpr double kServerGraceSeconds = 3.0;
+constexpr int kReapPollMs = 20;
+
+void execXvfb(int reportFd) {
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    std::string fd = std::to_string(reportFd);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Reads the decimal display number that Xvfb writes, ending in a newline.
+std::string readDisplayNumber(int fd) {
+    std::string digits;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDisplayReportTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now()).count());
+        if (poll(&p, 1, left > 0 ? left : 0) <= 0) break;
+        char c = 0;
+        ssize_t n = read(fd, &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') return digits;
+        digits += c;
+    }
+    return "";
+}
+
+}  // namespace
+
+int terminateAndReap(pid_t pid, double graceSeconds) {
+    if (pid <= 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    kill(pid, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReapPollMs));
+    }
+    kill(pid, SIGKILL);
+    if (waitpid(pid, &status, 0) == pid) return status;
+    return -1;
+}
+
+XvfbServer::~XvfbServer() { stop(); }
+
+bool XvfbServer::start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid_ == 0) {
+        close(fds[0]);
+        execXvfb(fds[1]);
+    }
+    close(fds[1]);
+    std::string number = readDisplayNumber(fds[0]);
+    close(fds[0]);
+    if (number.empty()) {
+        stop();
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
+}
+
+void XvfbServer::stop() {
+    if (pid_ > 0) terminateAndReap(pid_, kServerGraceSeconds);
+    pid_ = -1;
+    display_.clear();
+}
+
+}  // namespace e2e

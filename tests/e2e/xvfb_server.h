@@ -1,0 +1,33 @@
+// A private virtual X server for one test: Xvfb picks a free display number
+// and reports it through a pipe, so parallel tests never clash.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace e2e {
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+    ~XvfbServer();
+
+    // Starts Xvfb with one 1024 x 768 x 24 screen; false if it did not
+    // report a display within the time limit.
+    bool start();
+    // Terminates and reaps the server (bounded wait, then SIGKILL).
+    void stop();
+    // The display name, e.g. ":5"; empty until started.
+    const std::string& displayName() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Sends SIGTERM, waits up to graceSeconds, then SIGKILL and reaps.
+// Returns the wait status, or -1 if the process was already gone.
+int terminateAndReap(pid_t pid, double graceSeconds);
+
+}  // namespace e2e
