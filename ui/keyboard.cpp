@@ -1,6 +1,5 @@
-// The keyboard commands: the standard commands of the help screen, then the
-// particle-count, tessellation, counter and option keys. Each answers with a
-// message line, except ESC, space, "?" and f.
+// The keyboard commands: the standard ones of the help screen, then the particle-count,
+// tessellation, counter and option keys; all but ESC, space, "?" and f answer with a message.
 #include "ui/keyboard.h"
 
 #include <cstdlib>
