@@ -4,6 +4,8 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "bench/allocation_counter.h"
 #include "tools/screenshot/demo_run.h"
@@ -20,9 +22,9 @@ struct Phase {
     uint32_t fromMs;  // warm-up frames run up to here first
 };
 
-// With the title and the first message on the screen, and in the steady
-// state after them (the title ends at 10 s).
-constexpr Phase kPhases[] = {{"title on screen", 1000}, {"steady", 12000}};
+// With the title on the screen (until 10 s; the first message until 3 s),
+// and in the steady state after them.
+constexpr Phase kPhases[] = {{"title on screen", 400}, {"steady", 12000}};
 
 void add(AllocationCounts& total, const AllocationCounts& more) {
     total.fromProgram += more.fromProgram;
@@ -52,6 +54,21 @@ void countPhase(uint32_t& clockMs, const Phase& phase) {
     std::printf("  glutSwapBuffers, all callers: %ld\n", swaps.fromProgram + swaps.fromLibraries);
 }
 
+// The counter must see an allocation made here, and put it down to the
+// program also when it is made through the C library on the program's behalf.
+// Held in a volatile so that the compiler cannot drop the new and delete pair.
+int* volatile g_checkAllocation = nullptr;
+
+bool counterSeesProgramAllocations() {
+    startCountingAllocations();
+    g_checkAllocation = new int(1);
+    char* throughLibrary = strdup("pyrelux");
+    const AllocationCounts seen = stopCountingAllocations();
+    delete g_checkAllocation;
+    free(throughLibrary);
+    return seen.fromProgram == 2 && seen.fromLibraries == 0;
+}
+
 }  // namespace
 
 int main() {
@@ -62,6 +79,11 @@ int main() {
         return 1;
     }
     prepareAllocationCounting();
+    if (!counterSeesProgramAllocations()) {
+        std::fprintf(stderr, "pyrelux_bench_allocations: the counter missed a known allocation\n");
+        return 1;
+    }
+    std::printf("counter check: two allocations made here were both put down to the program\n");
     std::printf("heap allocations (malloc, calloc, realloc, operator new), %dx%d window, %u ms "
                 "steps\n",
                 kWidth, kHeight, demorun::kDefaultStepMs);

@@ -2,9 +2,6 @@
 // an empty frame (clear plus the swap) in one window and one run, in
 // interleaved blocks so that the machine's noise hits both alike; once
 // with the scene alone and once with the help screen shown.
-#include <GL/freeglut.h>
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +9,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
-#include "bench/bench_clock.h"
+#include "bench/frame_blocks.h"
 #include "tools/screenshot/demo_run.h"
 
 namespace {
@@ -32,28 +29,6 @@ struct Options {
     int blocks = kDefaultBlocks;
     int framesPerBlock = kDefaultFramesPerBlock;
 };
-
-// Seconds spent on one block of real frames; the clock advances one step a frame.
-double timeRealFrames(uint32_t& clockMs, int frames) {
-    const double start = monotonicSeconds();
-    for (int i = 0; i < frames; ++i) {
-        demorun::renderAt(clockMs);
-        glutSwapBuffers();
-        clockMs += demorun::kDefaultStepMs;
-    }
-    glFinish();
-    return monotonicSeconds() - start;
-}
-
-double timeEmptyFrames(int frames) {
-    const double start = monotonicSeconds();
-    for (int i = 0; i < frames; ++i) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glutSwapBuffers();
-    }
-    glFinish();
-    return monotonicSeconds() - start;
-}
 
 struct Comparison {
     double realMs = 0.0;   // mean real frame

@@ -41,6 +41,8 @@ struct RunTimes {
     bool ok = false;
     double mappedMs = 0.0;        // window mapped on the screen
     double firstPictureMs = 0.0;  // first pixels that are not black
+    int width = 0;                // the window's size at that moment
+    int height = 0;
 };
 
 // A window may vanish between two requests; such errors are expected.
@@ -55,9 +57,11 @@ bool anyNonBlack(XImage* image) {
     return false;
 }
 
-bool showsPicture(Display* display, Window window) {
+bool showsPicture(Display* display, Window window, RunTimes& times) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    times.width = attributes.width;
+    times.height = attributes.height;
     if (attributes.map_state != IsViewable) return false;
     const int width = std::min(attributes.width, kLargestReadWidth);
     const int height = std::min(attributes.height, kLargestReadHeight);
@@ -91,7 +95,7 @@ RunTimes watchRun(Display* display, Window root, pid_t child, double start) {
                 times.mappedMs = (monotonicSeconds() - start) * kMsPerSecond;
             }
         }
-        if (window != 0 && showsPicture(display, window)) {
+        if (window != 0 && showsPicture(display, window, times)) {
             times.firstPictureMs = (monotonicSeconds() - start) * kMsPerSecond;
             times.ok = true;
             return times;
@@ -117,7 +121,8 @@ void stopProgram(Display* display, pid_t child) {
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -179,8 +184,8 @@ int main(int argc, char** argv) {
             std::printf("run %d: no picture within %.0f s\n", run + 1, kGiveUpSeconds);
             continue;
         }
-        std::printf("run %2d: window mapped %7.1f ms, first picture %7.1f ms\n", run + 1,
-                    times.mappedMs, times.firstPictureMs);
+        std::printf("run %2d: window mapped %7.1f ms, first picture %7.1f ms (window %dx%d)\n",
+                    run + 1, times.mappedMs, times.firstPictureMs, times.width, times.height);
         mapped.push_back(times.mappedMs);
         firstPicture.push_back(times.firstPictureMs);
     }
