@@ -3,10 +3,13 @@
 // that part taken out, interleaved in blocks with empty frames as in
 // pyrelux_bench_frame. Taking a part out changes a setting for the
 // measurement only; the program itself is not changed.
+#include <GL/freeglut.h>
+
 #include <cstdio>
 
 #include "app/frame_clock.h"
 #include "app/settings.h"
+#include "bench/bench_clock.h"
 #include "bench/frame_blocks.h"
 #include "particles/particle_system.h"
 #include "tools/screenshot/demo_run.h"
@@ -21,6 +24,11 @@ constexpr int kFramesPerBlock = 10;
 constexpr double kMsPerSecond = 1000.0;
 constexpr int kDefaultTessellation = 40;
 constexpr int kLeastTessellation = 3;
+constexpr int kSizeQueries = 1000;
+// The help screen's texts: a title and 28 lines, each drawn by one drawText.
+constexpr int kHelpTexts = 29;
+// drawText asks the window system for the window's width and its height.
+constexpr int kQueriesPerText = 2;
 
 void starfield(bool out) { g_settings.universeOn = out ? 0 : 1; }
 void sphereMesh(bool out) {
@@ -70,6 +78,16 @@ Means measure(uint32_t& clockMs, const Part& part) {
     return Means{total.full * toMeanMs, total.without * toMeanMs, total.empty * toMeanMs};
 }
 
+// Microseconds per window-size query; with freeglut on X each is a round
+// trip to the X server.
+double sizeQueryMicroseconds() {
+    const double start = monotonicSeconds();
+    int sum = 0;
+    for (int i = 0; i < kSizeQueries; ++i) sum += glutGet(GLUT_WINDOW_WIDTH);
+    const double seconds = monotonicSeconds() - start;
+    return sum > 0 ? seconds / kSizeQueries * 1e6 : 0.0;
+}
+
 }  // namespace
 
 int main() {
@@ -91,6 +109,11 @@ int main() {
         std::printf("%-36s %7.3f ms %7.3f ms %7.3f ms %7.3f ms %7.0f%%\n", part.name, m.full,
                     m.without, m.empty, saved, 100.0 * saved / (m.full - m.empty));
     }
+    const double queryUs = sizeQueryMicroseconds();
+    std::printf("window-size query (glutGet): %.1f us each; the help screen's %d texts ask %d "
+                "times a frame: %.2f ms\n",
+                queryUs, kHelpTexts, kHelpTexts * kQueriesPerText,
+                queryUs * kHelpTexts * kQueriesPerText / kMsPerSecond);
     std::printf("share: the part's saving over (full - empty), the frame's cost beyond a bare "
                 "clear and swap\n");
     return 0;
