@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <vector>
 
@@ -258,15 +260,31 @@ TEST_F(CameraTest, ManualModeWithoutPointerEventsFollowsThePath) {
     EXPECT_NEAR(g_camZ, 1.0, 0.01);
 }
 
+int g_realPointerEvents = 0;
+void countedMouseMotion(int x, int y) {
+    ++g_realPointerEvents;
+    onMouseMotion(x, y);
+}
+
+// Lets the X server's answer to a warp come in: it takes a few milliseconds
+// on Xvfb, so it may arrive after the next frame has begun. Bounded to 40 ms.
+void pumpPointerEvents() {
+    for (int i = 0; i < 20; ++i) {
+        testgl::pumpEvents();
+        usleep(2000);
+    }
+}
+
 // One real pointer move to x = 480, then frames: the heading turns once by
 // 3 degrees, the manual branch runs in every frame (the pose keeps moving
-// forward and never jumps to the path), and a warp event the window system
-// may deliver meanwhile changes nothing.
+// forward and never jumps to the path), and the warp events the window
+// system delivers late, or not at all, change nothing.
 TEST_F(CameraTest, AfterAPointerMoveTheManualStepRunsEveryFrame) {
-    glutPassiveMotionFunc(onMouseMotion);
-    glutMotionFunc(onMouseMotion);
-    for (int i = 0; i < 20; ++i) testgl::pumpEvents();
+    glutPassiveMotionFunc(countedMouseMotion);
+    glutMotionFunc(countedMouseMotion);
+    pumpPointerEvents();
     resetCamera();
+    g_realPointerEvents = 0;
     g_arrowKeys = 4;  // up held
     onMouseMotion(480, 350);
     const double step = 2.0f * g_frameDelta;
@@ -275,7 +293,7 @@ TEST_F(CameraTest, AfterAPointerMoveTheManualStepRunsEveryFrame) {
         cameraFrame();
         EXPECT_EQ(g_mouseMoved, 1);
         EXPECT_EQ(g_mouseDX, 0);
-        for (int i = 0; i < 10; ++i) testgl::pumpEvents();
+        pumpPointerEvents();
         EXPECT_EQ(g_mouseMoved, 1);
         EXPECT_EQ(g_mouseDX, 0);
         EXPECT_NEAR(g_camHeading, 3.0, 1e-12);
@@ -289,6 +307,7 @@ TEST_F(CameraTest, AfterAPointerMoveTheManualStepRunsEveryFrame) {
     cameraFrame();
     EXPECT_NEAR(g_camHeading, 2.0, 1e-12);
     glutMotionFunc(nullptr);
+    RecordProperty("realPointerEvents", g_realPointerEvents);
 }
 
 }  // namespace

@@ -280,23 +280,27 @@ TEST_F(DrawingOrderTest, AtPhaseZeroThePlanetGoesFirstAndTheGlowLiesOverIt) {
 }
 
 // The camera pose moves the planet's depth across -cameraZ while the cloud
-// stays in front of it: at -2.05 the planet is drawn first and shows through,
-// and so it does at exactly -2; at -1.95 the cloud is drawn first and its
-// depth hides the planet. (Near the plane the light sits inside the planet,
-// so only the ambient share of its colour shows.)
+// stays in front of it: 0.05 beyond the plane the planet is drawn first and
+// shows through, and so it does on the plane itself; 0.05 nearer the cloud
+// is drawn first and its depth hides the planet. (Near the plane the light
+// sits inside the planet, so only the ambient share of its colour shows.)
 TEST_F(DrawingOrderTest, TheOrderFlipsWhereThePlanetCrossesTheCentrePlane) {
-    const OrderProbe behindPlane = probe(0.0, -0.95);
-    EXPECT_GT(behindPlane.black.r, 40);
-    EXPECT_GT(behindPlane.coloured.g - behindPlane.black.g, 15);
+    for (float eyeDistance : {2.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "cameraZ " << eyeDistance);
+        g_settings.cameraZ = eyeDistance;
+        const OrderProbe behindPlane = probe(0.0, -0.95);
+        EXPECT_GT(behindPlane.black.r, 40);
+        EXPECT_GT(behindPlane.coloured.g - behindPlane.black.g, 15);
 
-    const OrderProbe onPlane = probe(0.0, -1.0);
-    EXPECT_GT(onPlane.coloured.g - onPlane.black.g, 15);
+        const OrderProbe onPlane = probe(0.0, -1.0);
+        EXPECT_GT(onPlane.coloured.g - onPlane.black.g, 15);
 
-    const OrderProbe beforePlane = probe(0.0, -1.05);
-    EXPECT_GT(beforePlane.black.r, 40);
-    EXPECT_EQ(beforePlane.coloured.r, beforePlane.black.r);
-    EXPECT_EQ(beforePlane.coloured.g, beforePlane.black.g);
-    EXPECT_EQ(beforePlane.coloured.b, beforePlane.black.b);
+        const OrderProbe beforePlane = probe(0.0, -1.05);
+        EXPECT_GT(beforePlane.black.r, 40);
+        EXPECT_EQ(beforePlane.coloured.r, beforePlane.black.r);
+        EXPECT_EQ(beforePlane.coloured.g, beforePlane.black.g);
+        EXPECT_EQ(beforePlane.coloured.b, beforePlane.black.b);
+    }
 }
 
 // Half an orbit on, the planet is in front of the cloud: drawn after it, it

@@ -89,13 +89,21 @@ TEST_F(StarfieldTest, TheStartUpShellHoldsEveryStarOutsideTheInnerCube) {
     std::vector<Star> stars = feedbackStars(field.listId);
     ASSERT_EQ(stars.size(), 2000u);
     int nearInner = 0, nearOuter = 0, tinted = 0;
+    int onlyBeyondOnAxis[3] = {};
     for (const Star& s : stars) {
         double largest = 0.0;
-        for (double c : s.pos) {
+        int beyond = 0, axis = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double c = s.pos[a];
             ASSERT_GE(c, -9.0 - 1e-5);
             ASSERT_LT(c, 9.0);
             largest = std::max(largest, std::fabs(c));
+            if (std::fabs(c) >= 2.01) {
+                ++beyond;
+                axis = a;
+            }
         }
+        if (beyond == 1) ++onlyBeyondOnAxis[axis];
         // Feedback hands the positions back in single precision.
         ASSERT_GE(largest, 2.01 - 1e-5);
         nearInner += largest < 2.5 ? 1 : 0;
@@ -109,9 +117,13 @@ TEST_F(StarfieldTest, TheStartUpShellHoldsEveryStarOutsideTheInnerCube) {
         EXPECT_EQ(s.colour[3], 1.0f);
         tinted += belowPale ? 1 : 0;
     }
-    // The shell is filled out to both faces, not squeezed into part of it.
+    // The shell is filled out to both faces, not squeezed into part of it,
+    // and every axis counts in the test: the six slabs straight out from the
+    // inner cube's faces (one coordinate beyond the bound only) hold about
+    // 4 % of the shell's volume per axis, some 78 stars each.
     EXPECT_GT(nearInner, 3);
     EXPECT_GT(nearOuter, 100);
+    for (int count : onlyBeyondOnAxis) EXPECT_GT(count, 35);
     // Only the tenth of the stars on the wide palette can fall below 0.5 in a
     // channel; about 0.1 * (1 - 0.6^3) of all, some 160 of 2000.
     EXPECT_GT(tinted, 80);
