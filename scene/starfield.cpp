@@ -76,8 +76,9 @@ void Starfield::buildStarfield(int count, float outerSize, float innerSize) {
     glEndList();
 }
 
-// Texturing, lighting and the depth test are off here, so the stars write no
-// depth and everything drawn later in the frame lies over them.
+// Drawn while texturing, lighting and the depth test are off (as the frame
+// has them before the scene), so the stars write no depth and everything
+// drawn later in the frame lies over them.
 void Starfield::drawStarfield() {
     glColor3f(1.0f, 1.0f, 1.0f);  // the list sets its own colour per point
     glEnable(GL_BLEND);
