@@ -1,7 +1,8 @@
 // Start-up with broken image files: with any one image, or all four, missing,
 // empty, cut short, of the wrong side or pure noise, the program still opens
 // its window, keeps drawing and exits with status 0 after ESC.
-#include <tuple>
+#include <ostream>
+#include <vector>
 
 #include "bmp_fixtures.h"
 #include "demo_fixture.h"
@@ -13,7 +14,27 @@ constexpr int kAllFiles = 4;  // index past the four files: break every one
 constexpr double kEscapeAt = 1.1;  // program time past one second, so ESC counts
 constexpr double kExitTimeout = 5.0;
 
-class BadImages : public DemoTest, public ::testing::WithParamInterface<std::tuple<int, BadImage>> {};
+struct BrokenSet {
+    int file;  // index into kImageFiles, or kAllFiles
+    BadImage kind;
+};
+
+// Printed into the test's listing: "earth_256.bmp Truncated".
+void PrintTo(const BrokenSet& set, std::ostream* out) {
+    *out << (set.file == kAllFiles ? "all four images" : kImageFiles[set.file]) << " " << badImageName(set.kind);
+}
+
+std::vector<BrokenSet> allBrokenSets() {
+    std::vector<BrokenSet> sets;
+    for (int file = 0; file <= kAllFiles; ++file) {
+        for (BadImage kind : {BadImage::Missing, BadImage::Empty, BadImage::Truncated, BadImage::Side64,
+                              BadImage::Side512, BadImage::RandomBytes})
+            sets.push_back({file, kind});
+    }
+    return sets;
+}
+
+class BadImages : public DemoTest, public ::testing::WithParamInterface<BrokenSet> {};
 
 TEST_P(BadImages, ProgramDrawsAndExitsCleanly) {
     const auto [file, kind] = GetParam();
@@ -32,21 +53,15 @@ TEST_P(BadImages, ProgramDrawsAndExitsCleanly) {
     EXPECT_EQ(exitCodeOf(exit->second), 0);
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<int, BadImage>>& info) {
-    const int file = std::get<0>(info.param);
-    std::string name = file == kAllFiles ? "AllFiles" : kImageFiles[file];
+std::string caseName(const ::testing::TestParamInfo<BrokenSet>& info) {
+    std::string name = info.param.file == kAllFiles ? "AllFiles" : kImageFiles[info.param.file];
     for (char& c : name) {
         if (c == '.') c = '_';
     }
-    return name + "_" + badImageName(std::get<1>(info.param));
+    return name + "_" + badImageName(info.param.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFileAndAll, BadImages,
-                         ::testing::Combine(::testing::Range(0, kAllFiles + 1),
-                                            ::testing::Values(BadImage::Missing, BadImage::Empty,
-                                                              BadImage::Truncated, BadImage::Side64,
-                                                              BadImage::Side512, BadImage::RandomBytes)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(EachFileAndAll, BadImages, ::testing::ValuesIn(allBrokenSets()), caseName);
 
 }  // namespace
 }  // namespace e2e

@@ -18,6 +18,7 @@ constexpr double kConnectTimeout = 10.0;
 constexpr double kWindowTimeout = 20.0;
 constexpr double kPollSeconds = 0.05;
 constexpr double kFramePollSeconds = 0.15;
+constexpr double kShotPollSeconds = 0.1;
 constexpr int kChangedPixelsForNewFrame = 50;
 constexpr int kChannelNoise = 8;
 constexpr size_t kMaxKeptShots = 40;
@@ -99,6 +100,21 @@ Image DemoTest::shot(const std::string& label) {
     if (shots_.size() >= kMaxKeptShots) shots_.erase(shots_.begin());
     shots_.emplace_back(label, image);
     return image;
+}
+
+std::pair<Image, bool> DemoTest::shotUntil(const std::string& label, double latestSinceStart,
+                                           const std::function<bool(const Image&)>& wanted) {
+    while (true) {
+        Image image = shot(label);
+        if (wanted(image)) return {image, true};
+        if (sinceStart() > latestSinceStart) return {image, false};
+        pause(kShotPollSeconds);
+    }
+}
+
+std::string DemoTest::windowSizeText() {
+    auto w = client_.window(window_);
+    return w ? std::to_string(w->width) + " x " + std::to_string(w->height) : "gone";
 }
 
 bool DemoTest::waitForWindowSize(int width, int height, double timeoutSeconds) {

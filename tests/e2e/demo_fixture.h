@@ -44,6 +44,13 @@ protected:
     // Captures the program's window (the screen cut to its current
     // geometry) and keeps it under label for a failure dump.
     Image shot(const std::string& label);
+    // Captures every tenth of a second until `wanted` holds for a capture
+    // or sinceStart() passes latestSinceStart; returns the last capture and
+    // whether it was wanted.
+    std::pair<Image, bool> shotUntil(const std::string& label, double latestSinceStart,
+                                     const std::function<bool(const Image&)>& wanted);
+    // "W x H" of the program's window as the server has it, for messages.
+    std::string windowSizeText();
     // Polls the window list until the program's window has this size.
     bool waitForWindowSize(int width, int height, double timeoutSeconds);
     // Takes captures until two in a row differ by enough pixels.

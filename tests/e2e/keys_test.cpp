@@ -149,10 +149,12 @@ TEST_F(Keys, FTogglesWindowedAndFullScreenThenEscapeFadesOutAndExits) {
     ASSERT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0));
     waitUntilSinceWindow(2.0);
     ASSERT_TRUE(tap('f'));
-    EXPECT_TRUE(waitForWindowSize(kWindowedSide, kWindowedSide, 5.0)) << "f did not give a 512 x 512 window";
+    EXPECT_TRUE(waitForWindowSize(kWindowedSide, kWindowedSide, 5.0))
+        << "f did not give a 512 x 512 window; it is " << windowSizeText();
     EXPECT_TRUE(framesKeepChanging("windowed", 3.0)) << "no frames in the 512 x 512 window";
     ASSERT_TRUE(tap('f'));
-    EXPECT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 5.0)) << "second f did not return to full screen";
+    EXPECT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 5.0))
+        << "second f did not return to full screen; the window is " << windowSizeText();
     EXPECT_TRUE(framesKeepChanging("full_again", 3.0));
 
     waitUntilSinceWindow(4.3);

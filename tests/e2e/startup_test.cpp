@@ -29,6 +29,8 @@ constexpr int kTitleLevel = 40;
 constexpr int kTitleMinSolid = 150;
 constexpr int kTitleRowMinPixels = 6;
 constexpr int kTitleMinRows = 30;
+constexpr int kBrightTitleLevel = 80;  // above what alpha 0.3 lets through
+constexpr int kBrightTitleMinSolid = 50;
 constexpr int kFaintTitleLevel = 10;
 constexpr int kFaintTitleMinSolid = 40;
 constexpr int kTitleGoneMaxSolid = 10;
@@ -79,13 +81,14 @@ TEST_F(Startup, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
 
 TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
     ASSERT_TRUE(launch());
-    waitUntilSinceWindow(0.8);
-    ASSERT_LT(sinceStart(), 2.6) << "start-up too slow to see the message before it expires";
-    Image shown = shot("message_shown");
     PixelTest text = isGreyAtLeast(kTextLevel);
+    auto [shown, seen] = shotUntil("message_shown", 2.6, [&](const Image& i) {
+        return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
+    });
+    note("message_seen_s", sinceStart());
     int rows = countRows(shown, kMessageBand, text, kMessageRowMinPixels);
     note("message_text_rows", rows);
-    EXPECT_GE(rows, kMessageMinRows) << "no line of text at the top left";
+    ASSERT_TRUE(seen) << "no line of text at the top left in the first 2.6 s";
     auto span = rowSpan(shown, kMessageBand, text, kMessageRowMinPixels);
     ASSERT_TRUE(span.has_value());
     EXPECT_GE(span->first, 5) << "text starts above the message band";
@@ -105,12 +108,19 @@ TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
 
 TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
     ASSERT_TRUE(launch());
-    waitUntilSinceWindow(1.2);
-    ASSERT_LT(sinceStart(), 3.0);
-    Image early = shot("title_early");
-    int solid = countSolid(early, kTitleRegion, isGreyAtLeast(kTitleLevel));
+    PixelTest bright = isGreyAtLeast(kTitleLevel);
+    // Wait for the fade-in to light the scene; the title itself is
+    // brightest at the start.
+    waitUntilSinceWindow(0.5);
+    auto [early, seen] = shotUntil("title_early", 3.0, [&](const Image& i) {
+        return countSolid(i, kTitleRegion, bright) >= kTitleMinSolid;
+    });
+    note("title_seen_s", sinceStart());
+    int solid = countSolid(early, kTitleRegion, bright);
     note("title_solid_pixels", solid);
-    EXPECT_GE(solid, kTitleMinSolid) << "no bold bright text in the upper left";
+    ASSERT_TRUE(seen) << "no bold bright text in the upper left in the first 3 s";
+    EXPECT_GE(countSolid(early, kTitleRegion, isGreyAtLeast(kBrightTitleLevel)), kBrightTitleMinSolid)
+        << "title not bright at the start";
     int rows = countRows(early, kTitleRegion, isGreyAtLeast(kTitleLevel), kTitleRowMinPixels);
     note("title_text_rows", rows);
     EXPECT_GE(rows, kTitleMinRows) << "text too small for the title";
@@ -122,9 +132,10 @@ TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
     int faintSolid = countSolid(faint, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
     note("title_faint_solid_pixels", faintSolid);
     EXPECT_GE(faintSolid, kFaintTitleMinSolid) << "title gone well before ten seconds";
-    int stillBright = countSolid(faint, kTitleRegion, isGreyAtLeast(kTitleLevel));
+    // White text at alpha 0.3 cannot reach the level of the early capture.
+    int stillBright = countSolid(faint, kTitleRegion, isGreyAtLeast(kBrightTitleLevel));
     note("title_bright_solid_pixels_at_5s", stillBright);
-    EXPECT_LT(stillBright, solid / 2) << "title not fading";
+    EXPECT_LE(stillBright, kTitleGoneMaxSolid) << "title not fading";
 
     waitUntilSinceWindow(10.6);
     Image late = shot("title_gone");
