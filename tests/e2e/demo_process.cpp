@@ -44,7 +44,11 @@ void redirect(int fd, const std::string& path) {
 
 }  // namespace
 
-std::string demoBinaryPath() { return PYRELUX_BINARY; }
+// E2E_PYRELUX_BINARY runs the same tests against another build of the program.
+std::string demoBinaryPath() {
+    const char* other = std::getenv("E2E_PYRELUX_BINARY");
+    return other && *other ? other : PYRELUX_BINARY;
+}
 std::string generatedImageDir() { return PYRELUX_IMAGE_DIR; }
 std::string testOutputDir() { return E2E_OUTPUT_DIR; }
 

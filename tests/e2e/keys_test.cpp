@@ -31,8 +31,12 @@ constexpr int kLitLevel = 40;
 constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
 
 constexpr int kWindowedSide = 512;
-constexpr double kExitMin = 1.5;  // 1.7 s at the earliest, less event latency
-constexpr double kExitMax = 3.3;  // 2.7 s at the latest, plus a slow frame
+// ESC stores the whole second it came in; the program ends 2.7 s after that
+// second, so 1.7 to 2.7 s after the key. Pressed at about x.3 s it should
+// end about 2.4 s later; the bounds allow for event and frame latency.
+constexpr double kEscapeAt = 2.3;
+constexpr double kExitMin = 1.6;
+constexpr double kExitMax = 2.9;
 
 int textRows(const Image& image, Rect r) {
     return countRows(image, r, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -144,21 +148,24 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
     EXPECT_GE(starsBack, starPixels / 2) << "second u did not bring the stars back";
 }
 
-TEST_F(Keys, FTogglesWindowedAndFullScreenThenEscapeFadesOutAndExits) {
+TEST_F(Keys, FTogglesBetweenA512WindowAndFullScreen) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0));
     waitUntilSinceWindow(2.0);
     ASSERT_TRUE(tap('f'));
     EXPECT_TRUE(waitForWindowSize(kWindowedSide, kWindowedSide, 5.0))
         << "f did not give a 512 x 512 window; it is " << windowSizeText();
-    EXPECT_TRUE(framesKeepChanging("windowed", 3.0)) << "no frames in the 512 x 512 window";
+    EXPECT_TRUE(framesKeepChanging("windowed", 3.0)) << "no frames in the window";
     ASSERT_TRUE(tap('f'));
     EXPECT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 5.0))
         << "second f did not return to full screen; the window is " << windowSizeText();
     EXPECT_TRUE(framesKeepChanging("full_again", 3.0));
+}
 
-    waitUntilSinceWindow(4.3);
-    Image lit = shot("before_escape");
+TEST_F(Keys, EscapeFadesOutAndExitsWithStatusZero) {
+    ASSERT_TRUE(launch());
+    waitUntilSinceWindow(kEscapeAt);
+    shot("before_escape");  // kept for the failure dump
     auto exit = escapeAndTimeExit(6.0);
     ASSERT_TRUE(exit.has_value()) << "still running 6 s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
