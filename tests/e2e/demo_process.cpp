@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <sys/prctl.h>
 
 #include "xvfb_server.h"
 
@@ -31,7 +32,8 @@ void redirect(int fd, const std::string& path) {
     }
 }
 
-[[noreturn]] void execDemo(const std::string& runDir, const std::string& display) {
+[[noreturn]] void execDemo(const std::string& runDir, const std::string& display, pid_t parent) {
+    dieWithParent(parent);
     if (chdir(runDir.c_str()) != 0) _exit(126);
     redirect(STDOUT_FILENO, runDir + "/stdout.txt");
     redirect(STDERR_FILENO, runDir + "/stderr.txt");
@@ -68,10 +70,11 @@ bool prepareRunDir(const std::string& runDir) {
 DemoProcess::~DemoProcess() { kill(); }
 
 bool DemoProcess::start(const std::string& runDir, const std::string& display) {
+    const pid_t parent = getpid();
     startTime_ = Clock::now();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execDemo(runDir, display);
+    if (pid_ == 0) execDemo(runDir, display, parent);
     exited_ = false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <sys/prctl.h>
 
 namespace e2e {
 namespace {
@@ -18,7 +19,8 @@ constexpr int kDisplayReportTimeoutMs = 15000;
 constexpr double kServerGraceSeconds = 3.0;
 constexpr int kReapPollMs = 20;
 
-void execXvfb(int reportFd) {
+void execXvfb(int reportFd, pid_t parent) {
+    dieWithParent(parent);
     int devNull = open("/dev/null", O_RDWR);
     if (devNull >= 0) {
         dup2(devNull, STDIN_FILENO);
@@ -51,6 +53,11 @@ std::string readDisplayNumber(int fd) {
 
 }  // namespace
 
+void dieWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);  // the parent is already gone
+}
+
 int terminateAndReap(pid_t pid, double graceSeconds) {
     if (pid <= 0) return -1;
     int status = 0;
@@ -71,6 +78,7 @@ XvfbServer::~XvfbServer() { stop(); }
 bool XvfbServer::start() {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) {
         close(fds[0]);
@@ -79,7 +87,7 @@ bool XvfbServer::start() {
     }
     if (pid_ == 0) {
         close(fds[0]);
-        execXvfb(fds[1]);
+        execXvfb(fds[1], parent);
     }
     close(fds[1]);
     std::string number = readDisplayNumber(fds[0]);

@@ -26,6 +26,10 @@ private:
     std::string display_;
 };
 
+// In a forked child: be killed when the test program ends, even when ctest
+// kills it on a timeout, so that no server or program is left running.
+void dieWithParent(pid_t parent);
+
 // Sends SIGTERM, waits up to graceSeconds, then SIGKILL and reaps.
 // Returns the wait status, or -1 if the process was already gone.
 int terminateAndReap(pid_t pid, double graceSeconds);
