@@ -74,12 +74,24 @@ void toggleHelpScreen() {
     }
 }
 
+// Leaving full screen, freeglut restores the size the window had when it
+// went full screen (its own 300 x 300 default, as the program asks for no
+// size at start), and it does so after any size asked for in the same pass
+// of its loop. So the windowed size is asked for once more when that pass
+// is over, unless full screen has been chosen again meanwhile.
+constexpr unsigned int kResizeAgainDelayMs = 50;
+
+void resizeToWindowedAgain(int) {
+    if (g_fullScreen == 0) glutReshapeWindow(kWindowedSize, kWindowedSize);
+}
+
 // Windowed mode selects the automatic camera, full screen the manual one.
 void toggleFullScreen() {
     g_fullScreen = toggled(g_fullScreen);
     if (g_fullScreen == 0) {
         g_settings.cameraMode = 0;
         glutReshapeWindow(kWindowedSize, kWindowedSize);
+        glutTimerFunc(kResizeAgainDelayMs, resizeToWindowedAgain, 0);
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     } else {
         g_settings.cameraMode = 1;
