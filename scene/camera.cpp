@@ -29,7 +29,7 @@ const CameraWaypoint kPath[kWaypointCount] = {
 constexpr int kPointerHomeX = 450;
 constexpr int kPointerHomeY = 350;
 constexpr double kDegreesPerPixel = 0.1;   // heading turn per pixel of pointer offset
-constexpr float kPathSpeedPerUnit = 0.1f;  // world units per second at movementSpeed 1
+constexpr double kPathSpeedPerUnit = 0.1;  // world units per second at movementSpeed 1
 constexpr float kManualSpeed = 2.0f;       // world units per second, whatever movementSpeed
 constexpr double kDegreesPerRadian = 57.2958;
 
@@ -62,7 +62,7 @@ void applyCamera() {
 }
 
 void followCameraPath() {
-    const float speed = g_settings.movementSpeed * kPathSpeedPerUnit;
+    const float speed = static_cast<float>(g_settings.movementSpeed * kPathSpeedPerUnit);
     const CameraWaypoint& from = kPath[g_pathFrom];
     const CameraWaypoint& to = kPath[g_pathTo];
     const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
