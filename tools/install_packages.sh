@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
                 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
-               libxtst-dev clang)
+               libxtst-dev clang libclang-rt-dev)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then
