@@ -1,21 +1,28 @@
 // The frame driver, run by setting the millisecond clock and calling
 // renderFrame: the clamped step, the frame-rate count, the fades, the exit
-// and its cancellation, the occasional reseed and the title splash.
+// and its cancellation, the occasional reseed, the starfield's switch and
+// turn, and the title splash (read back in GL feedback mode).
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
 #include "app/settings.h"
+#include "app/view.h"
 #include "app/window.h"
 #include "osc/oscillators.h"
+#include "osc/random.h"
 #include "particles/particle_system.h"
 #include "platform/lcg_rand.h"
 #include "scene/camera.h"
+#include "scene/starfield.h"
 #include "tests/support/gl_window.h"
 #include "ui/text_overlay.h"
 
@@ -282,6 +289,330 @@ TEST_F(FrameDriver, TitleSplashLeavesTheMessageLineAndColourAlone) {
         ASSERT_EQ(g_text.recordMessage, 1);
         ASSERT_EQ(g_text.textColour[3], 1.0f);
     }
+}
+
+// --- Feedback read-back ---------------------------------------------------
+
+// One primitive as GL feedback reports it in GL_3D_COLOR mode: window
+// coordinates (x from the left, y from the bottom) and the RGBA colour of
+// each vertex.
+struct FeedbackVertex {
+    float x, y, z, r, g, b, a;
+};
+
+struct FeedbackPrimitive {
+    bool point;
+    std::vector<FeedbackVertex> vertices;
+};
+
+std::vector<GLfloat>& feedbackBuffer() {
+    static std::vector<GLfloat> buffer(4000000);
+    return buffer;
+}
+
+std::vector<FeedbackPrimitive> parseFeedback(GLint used) {
+    const std::vector<GLfloat>& buffer = feedbackBuffer();
+    std::vector<FeedbackPrimitive> out;
+    const auto vertexAt = [&](GLint at) {
+        const GLfloat* v = &buffer[at];
+        return FeedbackVertex{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    };
+    constexpr int kVertexFloats = 7;
+    for (GLint i = 0; i < used;) {
+        const GLenum token = static_cast<GLenum>(buffer[i++]);
+        int count = 1;
+        if (token == GL_PASS_THROUGH_TOKEN) {
+            ++i;
+            continue;
+        }
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
+        if (token == GL_POLYGON_TOKEN) count = static_cast<int>(buffer[i++]);
+        FeedbackPrimitive p{token == GL_POINT_TOKEN, {}};
+        for (int k = 0; k < count; ++k, i += kVertexFloats) p.vertices.push_back(vertexAt(i));
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Runs `draw` in feedback mode and returns what it sent down the pipeline.
+std::vector<FeedbackPrimitive> feedbackOf(const std::function<void()>& draw) {
+    std::vector<GLfloat>& buffer = feedbackBuffer();
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GE(used, 0) << "feedback buffer overflowed";
+    return parseFeedback(used);
+}
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box boxOf(const FeedbackPrimitive& p) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const FeedbackVertex& v : p.vertices) {
+        b.left = std::fmin(b.left, v.x);
+        b.bottom = std::fmin(b.bottom, v.y);
+        b.right = std::fmax(b.right, v.x);
+        b.top = std::fmax(b.top, v.y);
+    }
+    return b;
+}
+
+// The glyph quads (or their triangles) of the size-60 title: 30 pixels
+// wide and 60 high, as no other text or body of the frame is.
+std::vector<FeedbackPrimitive> titleGlyphs(const std::vector<FeedbackPrimitive>& all) {
+    std::vector<FeedbackPrimitive> glyphs;
+    for (const FeedbackPrimitive& p : all) {
+        if (p.point) continue;
+        const Box b = boxOf(p);
+        const bool wide = std::fabs(b.right - b.left - 30.0f) < 0.01f;
+        const bool high = std::fabs(b.top - b.bottom - 60.0f) < 0.01f;
+        if (wide && high) glyphs.push_back(p);
+    }
+    return glyphs;
+}
+
+Box unionOf(const std::vector<FeedbackPrimitive>& primitives) {
+    Box all{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const FeedbackPrimitive& p : primitives) {
+        const Box b = boxOf(p);
+        all.left = std::fmin(all.left, b.left);
+        all.bottom = std::fmin(all.bottom, b.bottom);
+        all.right = std::fmax(all.right, b.right);
+        all.top = std::fmax(all.top, b.top);
+    }
+    return all;
+}
+
+// --- The title splash -----------------------------------------------------
+
+// One axis of the title's place as the splash forms it: the drift of its
+// channel, then the jump, taken when the product of two draws is below 0.01.
+struct TitleAxis {
+    bool jumps;
+    int16_t position;
+};
+
+int16_t titleDrift(double phase, int16_t start, float size) {
+    const float half = size * 0.5f;
+    return static_cast<int16_t>((std::sin(40.0 * phase) * 0.5 + 0.5) * size - half + start);
+}
+
+TitleAxis replayTitleAxis(double phase, int16_t start, float size) {
+    const float half = size * 0.5f;
+    int16_t p = titleDrift(phase, start, size);
+    const double a = randomUnit(1.0);
+    const double b = randomUnit(1.0);
+    const bool jumps = a * b < 0.01;
+    if (jumps) p = static_cast<int16_t>(randomUnit(size) - half + p);
+    return {jumps, p};
+}
+
+// The first seed from 1 on whose draws jump (or keep) each axis of a title
+// of size 60 as asked, every jump taken moving the title by a pixel or more.
+uint32_t seedForJumps(bool jumpX, bool jumpY, double phaseX, double phaseY, int16_t x, int16_t y) {
+    for (uint32_t seed = 1;; ++seed) {
+        pyrelux::srand(seed);
+        const TitleAxis ax = replayTitleAxis(phaseX, x, 60.0f);
+        const TitleAxis ay = replayTitleAxis(phaseY, y, 60.0f);
+        if (ax.jumps != jumpX || ay.jumps != jumpY) continue;
+        if (ax.jumps && ax.position == titleDrift(phaseX, x, 60.0f)) continue;
+        if (ay.jumps && ay.position == titleDrift(phaseY, y, 60.0f)) continue;
+        return seed;
+    }
+}
+
+class TitleSplash : public FrameDriver {
+protected:
+    void SetUp() override {
+        FrameDriver::SetUp();
+        // Distinct drifts in the two title channels and their neighbours.
+        g_oscPhase[16] = 0.07;
+        g_oscPhase[17] = 0.01;
+        g_oscPhase[18] = 0.03;
+        g_oscPhase[19] = 0.1;
+        g_text.textColour[3] = 1.0f;
+    }
+};
+
+// The title is drawn where its channels 17 (across) and 18 (down) drift it
+// and the seeded jumps move it, with the given alpha in force.
+TEST_F(TitleSplash, DriftsByChannelsSeventeenAndEighteenAndJumpsOnASmallProduct) {
+    struct Case {
+        bool jumpX, jumpY;
+        float alpha;
+    };
+    const Case cases[] = {{false, false, 0.3f}, {true, false, 0.75f}, {false, true, 0.5f},
+                          {true, true, 0.125f}};
+    const int16_t x = 102, y = 153;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "jump x " << c.jumpX << " jump y " << c.jumpY);
+        const uint32_t seed = seedForJumps(c.jumpX, c.jumpY, g_oscPhase[17], g_oscPhase[18], x, y);
+        pyrelux::srand(seed);
+        const TitleAxis ex = replayTitleAxis(g_oscPhase[17], x, 60.0f);
+        const TitleAxis ey = replayTitleAxis(g_oscPhase[18], y, 60.0f);
+        ASSERT_EQ(ex.jumps, c.jumpX);
+        ASSERT_EQ(ey.jumps, c.jumpY);
+
+        pyrelux::srand(seed);
+        const std::vector<FeedbackPrimitive> glyphs =
+            titleGlyphs(feedbackOf([&] { drawTitleSplash("Pyrelux", x, y, 60.0f, c.alpha); }));
+        ASSERT_FALSE(glyphs.empty());
+        const Box title = unionOf(glyphs);
+        // Seven glyphs 27 pixels apart, their bottom edge y pixels below the top.
+        EXPECT_FLOAT_EQ(title.left, ex.position);
+        EXPECT_FLOAT_EQ(title.right, ex.position + 6 * 27 + 30);
+        EXPECT_FLOAT_EQ(title.bottom, testgl::kWindowHeight - ey.position);
+        EXPECT_FLOAT_EQ(title.top, testgl::kWindowHeight - ey.position + 60);
+        for (const FeedbackPrimitive& g : glyphs) {
+            for (const FeedbackVertex& v : g.vertices) {
+                ASSERT_FLOAT_EQ(v.a, c.alpha);
+                ASSERT_FLOAT_EQ(v.r, 1.0f);
+            }
+        }
+        EXPECT_EQ(g_text.textColour[3], 1.0f);
+    }
+}
+
+// In the frame the title fades as 1 - sqrt(t / 10) from 10 % across and
+// 20 % down the window, and is gone from ten seconds on.
+TEST_F(TitleSplash, FrameDrawsTheTitleWithItsFadeForTenSeconds) {
+    g_settings.universeOn = 0;
+    struct Case {
+        uint32_t ms;
+        bool shown;
+        float alpha;
+    };
+    const Case cases[] = {{2500, true, 0.5f}, {6400, true, 0.2f}, {9990, true, 0.0005001f},
+                          {10000, false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        const std::vector<FeedbackPrimitive> glyphs =
+            titleGlyphs(feedbackOf([&] { frameAt(c.ms); }));
+        if (!c.shown) {
+            EXPECT_TRUE(glyphs.empty());
+            continue;
+        }
+        ASSERT_FALSE(glyphs.empty());
+        for (const FeedbackPrimitive& g : glyphs) {
+            for (const FeedbackVertex& v : g.vertices) ASSERT_NEAR(v.a, c.alpha, 1e-6);
+        }
+        // Drift and jump each move it by less than half the size of 60.
+        const Box title = unionOf(glyphs);
+        EXPECT_GE(title.left, 102 - 60);
+        EXPECT_LE(title.left, 102 + 60);
+        EXPECT_GE(testgl::kWindowHeight - title.bottom, 153 - 60);
+        EXPECT_LE(testgl::kWindowHeight - title.bottom, 153 + 60);
+    }
+}
+
+// --- Starfield gating and turn, and the exit frame ----------------------
+
+class FrameWithStars : public FrameDriver {
+protected:
+    void SetUp() override {
+        FrameDriver::SetUp();
+        pyrelux::srand(5);
+        g_starfield.buildStarfield(600, 9.0f, 2.0f);
+        // A frame at 12 s after one at 12 s: a step of 0, so no channel moves,
+        // the camera path stays at its start and no title is drawn.
+        g_prevSeconds = 12.0;
+        g_camX = g_camY = g_camZ = g_camPitch = g_camHeading = 0.0;
+        g_pathFrom = 0;
+        g_pathTo = 1;
+        g_pathT = 0.0f;
+        g_mouseMoved = 0;
+        g_mouseDX = 0;
+    }
+    void TearDown() override {
+        g_starfield.releaseStarfield();
+        FrameDriver::TearDown();
+    }
+    static std::vector<FeedbackVertex> pointsOf(const std::vector<FeedbackPrimitive>& all) {
+        std::vector<FeedbackVertex> points;
+        for (const FeedbackPrimitive& p : all) {
+            if (p.point) points.push_back(p.vertices[0]);
+        }
+        return points;
+    }
+};
+
+TEST_F(FrameWithStars, StarsAreDrawnOnlyWhileTheUniverseIsOn) {
+    for (int universeOn : {1, 0, 1}) {
+        SCOPED_TRACE(testing::Message() << "universeOn " << universeOn);
+        g_settings.universeOn = universeOn;
+        const size_t points = pointsOf(feedbackOf([] { frameAt(12000); })).size();
+        if (universeOn) {
+            EXPECT_GT(points, 50u);
+        } else {
+            EXPECT_EQ(points, 0u);
+        }
+    }
+}
+
+double starTurn(int channel) {
+    return (std::sin(0.01 * g_oscPhase[channel]) * 0.5 + 0.5) * 720.0 - 360.0;
+}
+
+// The universe turns about y by channel 1, then about x by channel 2, then
+// about z by channel 3, on top of the view and the camera: the frame's
+// points are those of the field drawn under exactly these turns.
+TEST_F(FrameWithStars, StarfieldTurnsByChannelsOneTwoAndThreeAboutYThenXThenZ) {
+    const double phases[] = {0.0, 30.0, 50.0, -20.0, 65.0, -80.0, 110.0};
+    for (int i = 1; i <= 6; ++i) g_oscPhase[i] = phases[i];
+    const std::vector<FeedbackVertex> drawn = pointsOf(feedbackOf([] { frameAt(12000); }));
+    for (int i = 1; i <= 6; ++i) ASSERT_EQ(g_oscPhase[i], phases[i]) << "channel " << i;
+
+    const std::vector<FeedbackVertex> expected = pointsOf(feedbackOf([] {
+        setupView();
+        applyCamera();
+        glPushMatrix();
+        glRotatef(static_cast<float>(starTurn(1)), 0.0f, 1.0f, 0.0f);
+        glRotatef(static_cast<float>(starTurn(2)), 1.0f, 0.0f, 0.0f);
+        glRotatef(static_cast<float>(starTurn(3)), 0.0f, 0.0f, 1.0f);
+        g_starfield.drawStarfield();
+        glPopMatrix();
+    }));
+    ASSERT_GT(expected.size(), 50u);
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        ASSERT_NEAR(drawn[n].x, expected[n].x, 1e-3) << "point " << n;
+        ASSERT_NEAR(drawn[n].y, expected[n].y, 1e-3) << "point " << n;
+        ASSERT_NEAR(drawn[n].z, expected[n].z, 1e-6) << "point " << n;
+    }
+}
+
+// What the exit frame sent down before the process ended: the title's
+// glyphs in the feedback buffer, and whether the GL error that was pending
+// is pending still (no error line read it).
+void reportWhatTheExitFrameDrew() {
+    const GLint used = glRenderMode(GL_RENDER);
+    const size_t glyphs = titleGlyphs(parseFeedback(used)).size();
+    std::fprintf(stderr, "title glyphs %zu, pending error 0x%x\n", glyphs,
+                 static_cast<unsigned int>(glGetError()));
+    std::fflush(stderr);
+}
+
+// The exit fade comes after the overlays but before the title and the GL
+// error line: the frame that ends the program draws neither.
+TEST_F(FrameDriver, TheLastFrameEndsBeforeTheTitleAndTheErrorLine) {
+    g_exitStartTime = 5;
+    frameAt(7600);
+    EXPECT_GE(g_fade, 0.1f);
+    EXPECT_EXIT(
+        {
+            g_exitIsUnexpected = false;
+            // The buffer first, so that it outlives the report at exit.
+            std::vector<GLfloat>& buffer = feedbackBuffer();
+            std::atexit(reportWhatTheExitFrameDrew);
+            glEnable(static_cast<GLenum>(0xFFFF));  // leaves GL_INVALID_ENUM pending
+            glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+            glRenderMode(GL_FEEDBACK);
+            frameAt(7701);  // 7.7 s and the title is still due
+        },
+        testing::ExitedWithCode(0), "title glyphs 0, pending error 0x500");
 }
 
 }  // namespace

@@ -185,6 +185,45 @@ TEST_F(OscillatorBank, EachBandAdvancesByItsOwnSetting) {
     }
 }
 
+// The rate moves first (easing while active, decay while not) and the phase
+// then advances at the moved rate: with every rate far off its target the
+// two orders give different advances in every channel but the scene clock.
+TEST_F(OscillatorBank, PhaseAdvancesAtTheRateAfterItsEasingOrDecay) {
+    SimSettings s{};
+    s.animationRate = 2.0f;
+    s.rotateSpeed = 3.0f;
+    s.movementSpeed = 5.0f;
+    s.lightRotateSpeed = 7.0f;
+    for (int i = 0; i < kOscillatorCount; ++i) {
+        g_oscActive[i] = i % 3 == 0 ? 0 : 1;
+        g_oscRate[i] = i % 2 ? 0.01 : -0.025;
+        g_oscTargetRate[i] = i % 2 ? -1.5 : 2.0;  // a gap that eases the rate by a tenth or more
+    }
+    // A short step keeps toggles and retargets rare; this seed has none.
+    const float dt = 0.004f;
+    const Bank before = snapshot();
+    pyrelux::srand(2024);
+    updateOscillators(kOscillatorCount, dt, s, 0);
+    for (int i = 0; i < kOscillatorCount; ++i) {
+        // No toggle and no retarget in this frame, so the expected rate is known.
+        ASSERT_EQ(g_oscActive[i], before.active[i]) << i;
+        ASSERT_EQ(g_oscTargetRate[i], before.target[i]) << i;
+        const double r = before.rate[i];
+        const double moved = before.active[i] ? r + (before.target[i] - r) * 0.001 : r * 0.999;
+        EXPECT_EQ(g_oscRate[i], moved) << i;
+        if (i == 0) {
+            EXPECT_DOUBLE_EQ(g_oscPhase[0] - before.phase[0], 2.0 * dt);
+            continue;
+        }
+        const double factor = i <= 3 ? 3.0 * 57.3 : i <= 6 ? 5.0 : i <= 49 ? 2.0 : 7.0;
+        const double expected = factor * moved * dt;
+        const double stale = factor * r * dt;
+        const double tolerance = 1e-14 * (1.0 + std::fabs(before.phase[i]));
+        ASSERT_GT(std::fabs(expected - stale), 1e3 * tolerance) << i;
+        EXPECT_NEAR(g_oscPhase[i] - before.phase[i], expected, tolerance) << i;
+    }
+}
+
 TEST_F(OscillatorBank, SceneClockSumsTheSteps) {
     const SimSettings s = unitSettings();
     const float steps[] = {0.016f, 0.05f, 0.1f, 0.0f, 0.033f};

@@ -103,6 +103,31 @@ TEST_F(CameraTest, AutoPathTakesTenSecondsPerLegAndTwentyWhilePaused) {
     }
 }
 
+// The path speed is movementSpeed * 0.1 formed in double precision and then
+// held as a float; the progress grows by speed * step / 2 in single
+// precision. At these speeds and steps a product formed in single precision
+// would end one unit in the last place away.
+TEST_F(CameraTest, PathSpeedIsFormedInDoubleAndHeldAsAFloat) {
+    struct Case {
+        float movementSpeed, step;
+    };
+    const Case cases[] = {{3.3f, 0.05f}, {3.3f, 0.016f}, {2.3f, 0.04f}, {2.3f, 0.0625f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "movementSpeed " << c.movementSpeed << " step "
+                                        << c.step);
+        resetCamera();
+        g_settings.movementSpeed = c.movementSpeed;
+        g_frameDelta = c.step;
+        const float speed = static_cast<float>(c.movementSpeed * 0.1);
+        const float expected = speed * c.step / 2.0f;
+        ASSERT_NE(expected, c.movementSpeed * 0.1f * c.step / 2.0f);
+        followCameraPath();
+        EXPECT_EQ(g_pathT, expected);
+        EXPECT_EQ(g_pathFrom, 0);
+        EXPECT_EQ(g_pathTo, 1);
+    }
+}
+
 TEST_F(CameraTest, AHugeSpeedKeepsThePoseBetweenTheWaypoints) {
     g_settings.movementSpeed = 1000.0f;
     g_frameDelta = 0.1f;

@@ -246,6 +246,149 @@ TEST_F(CompositionTest, PlanetOnTheUnitOrbitAndMoonAtItsOwnDistanceAtAnySize) {
     }
 }
 
+// A 4 x 4 column-major matrix, as OpenGL keeps them, in double precision.
+struct Mat4 {
+    double m[16];
+};
+
+Mat4 identity4() {
+    Mat4 r{};
+    for (int i = 0; i < 4; ++i) r.m[i * 5] = 1.0;
+    return r;
+}
+
+Mat4 times(const Mat4& a, const Mat4& b) {
+    Mat4 r{};
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k < 4; ++k) r.m[col * 4 + row] += a.m[k * 4 + row] * b.m[col * 4 + k];
+        }
+    }
+    return r;
+}
+
+// glRotatef about the y or the x axis, the angle in degrees as a float.
+Mat4 turnAboutY(float degrees) {
+    const double a = degrees / kDegreesPerRadian;
+    Mat4 r = identity4();
+    r.m[0] = std::cos(a);
+    r.m[8] = std::sin(a);
+    r.m[2] = -std::sin(a);
+    r.m[10] = std::cos(a);
+    return r;
+}
+
+Mat4 turnAboutX(float degrees) {
+    const double a = degrees / kDegreesPerRadian;
+    Mat4 r = identity4();
+    r.m[5] = std::cos(a);
+    r.m[9] = -std::sin(a);
+    r.m[6] = std::sin(a);
+    r.m[10] = std::cos(a);
+    return r;
+}
+
+Mat4 shift(double x, double y, double z) {
+    Mat4 r = identity4();
+    r.m[12] = x;
+    r.m[13] = y;
+    r.m[14] = z;
+    return r;
+}
+
+Vertex3 apply(const Mat4& a, const Vertex3& v) {
+    return {a.m[0] * v.x + a.m[4] * v.y + a.m[8] * v.z + a.m[12],
+            a.m[1] * v.x + a.m[5] * v.y + a.m[9] * v.z + a.m[13],
+            a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z + a.m[14]};
+}
+
+// A sphere vertex as the mesh places it, found from its texture coordinate:
+// column n = s * slices (the closing column -1 lies on column slices - 1),
+// row r = t * stacks, latitude from the +y pole, longitude from +z.
+Vertex3 sphereVertexAt(double s, double t, int slices, int stacks, double radius) {
+    const long n = std::lround(s * slices);
+    const long k = n < 0 ? slices - 1 : n;
+    const double phi = std::lround(t * stacks) * (3.141592654 / (stacks - 1));
+    const double theta = k * (6.283185307 / slices);
+    return {radius * std::sin(phi) * std::sin(theta), radius * std::cos(phi),
+            radius * std::sin(phi) * std::cos(theta)};
+}
+
+struct TexturedVertex {
+    Vertex3 position;
+    double s, t;
+};
+
+// The triangle vertices of one drawScene with their texture coordinates,
+// in world coordinates under an identity base view (the window as in
+// feedbackSceneVertices, back faces culled as the program culls them).
+std::vector<TexturedVertex> feedbackTexturedSceneVertices() {
+    std::vector<TexturedVertex> vertices;
+    std::vector<GLfloat> buffer(400000);
+    glViewport(0, 0, 400, 400);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    drawScene();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GT(used, 0);
+    constexpr int kFloatsPerVertex = 3 + 4 + 4;  // window position, RGBA, texture strq
+    for (GLint i = 0; i < used;) {
+        EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
+        const int n = static_cast<int>(buffer[i + 1]);
+        for (int k = 0; k < n; ++k) {
+            const GLfloat* v = &buffer[i + 2 + kFloatsPerVertex * k];
+            const Vertex3 world{v[0] / 100.0 - 2.0, v[1] / 100.0 - 2.0, -(2.0 * v[2] - 1.0) * 10.0};
+            vertices.push_back({world, v[7] / v[10], v[8] / v[10]});
+        }
+        i += 2 + kFloatsPerVertex * n;
+    }
+    glViewport(0, 0, testgl::kWindowWidth, testgl::kWindowHeight);
+    return vertices;
+}
+
+// The planet's whole frame, not only its centre: every vertex of both
+// spheres, told apart by its texture coordinate, lands where the orbit
+// (10 degrees per unit of phase), the tilt (oscillator 0 at frequency 0.25,
+// -40 to 40 degrees about x), the spin (50 degrees per unit) and, for the
+// moon, its own turn (-100 degrees per unit) and the 0.3 offset put it.
+TEST_F(CompositionTest, PlanetAndMoonVerticesFollowOrbitTiltSpinAndMoonTurn) {
+    g_particles.particleLimit = 0;  // nothing but the two spheres in the feedback
+    constexpr int kMesh = 10;
+    g_settings.tessellation = kMesh;
+    g_settings.objectSize = 1.5f;
+    const double planetRadius = 0.07 * 1.5, moonRadius = 0.015 * 1.5;
+    for (double phase : {2.3, 5.0, 7.9}) {
+        SCOPED_TRACE(testing::Message() << "phase " << phase);
+        g_oscPhase[0] = phase;
+        const double tilt = (std::sin(0.25 * phase) * 0.5 + 0.5) * 80.0 - 40.0;
+        Mat4 planet = turnAboutY(static_cast<float>(phase * 10.0));
+        planet = times(planet, shift(0.0, 0.0, -1.0));
+        planet = times(planet, turnAboutX(static_cast<float>(tilt)));
+        planet = times(planet, turnAboutY(static_cast<float>(phase * 50.0)));
+        Mat4 moon = times(planet, turnAboutY(static_cast<float>(phase * -100.0)));
+        moon = times(moon, shift(0.3, 0.0, 0.0));
+        const Vertex3 planetCentre = apply(planet, {0.0, 0.0, 0.0});
+        int onPlanet = 0, onMoon = 0;
+        for (const TexturedVertex& v : feedbackTexturedSceneVertices()) {
+            const bool isPlanet = distance(v.position, planetCentre) < planetRadius * 1.5;
+            const Vertex3 expected =
+                isPlanet ? apply(planet, sphereVertexAt(v.s, v.t, kMesh, kMesh, planetRadius))
+                         : apply(moon, sphereVertexAt(v.s, v.t, kMesh, kMesh, moonRadius));
+            ASSERT_LT(distance(v.position, expected), 1e-4)
+                << (isPlanet ? "planet" : "moon") << " vertex at s " << v.s << " t " << v.t;
+            ++(isPlanet ? onPlanet : onMoon);
+        }
+        // Only the front half of each sphere is drawn.
+        EXPECT_GT(onPlanet, 100);
+        EXPECT_GT(onMoon, 100);
+    }
+}
+
 // --- Drawing order ------------------------------------------------------
 
 // The centre pixel after a few seconds of frames with the planet on the view

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "osc/random.h"
 #include "platform/lcg_rand.h"
 #include "scene/starfield.h"
 #include "tests/support/gl_window.h"
@@ -128,6 +129,59 @@ TEST_F(StarfieldTest, TheStartUpShellHoldsEveryStarOutsideTheInnerCube) {
     // channel; about 0.1 * (1 - 0.6^3) of all, some 160 of 2000.
     EXPECT_GT(tinted, 80);
     EXPECT_LT(tinted, 260);
+}
+
+// The list holds the seeded sequence in its draw order: per star the x, y
+// and z of each candidate until one is accepted, then the palette draw, then
+// blue, green and red. The stars are replayed from the same seed and
+// compared one by one, in the order the list emits them.
+TEST_F(StarfieldTest, StarsFollowTheSeededDrawOrder) {
+    struct Case {
+        uint32_t seed;
+        int count;
+        float outerSize, innerSize;
+        int fewestRejected;  // a thin shell rejects more than half the candidates
+    };
+    const Case cases[] = {{1234, 300, 9.0f, 2.0f, 0}, {77, 300, 3.0f, 2.5f, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " shell " << c.outerSize << "/"
+                                        << c.innerSize);
+        pyrelux::srand(c.seed);
+        field.buildStarfield(c.count, c.outerSize, c.innerSize);
+        const std::vector<Star> stars = feedbackStars(field.listId);
+        ASSERT_EQ(stars.size(), static_cast<size_t>(c.count));
+
+        pyrelux::srand(c.seed);
+        const double span = 2.0 * c.outerSize;
+        const double bound = c.innerSize + 0.01;
+        int tinted = 0, rejected = 0;
+        for (int n = 0; n < c.count; ++n) {
+            double p[3];
+            bool accepted = false;
+            do {
+                for (double& v : p) v = randomUnit(span) - c.outerSize;
+                accepted = std::fabs(p[0]) >= bound || std::fabs(p[1]) >= bound ||
+                           std::fabs(p[2]) >= bound;
+                rejected += accepted ? 0 : 1;
+            } while (!accepted);
+            const bool wide = randomUnit(1.0) < 0.1;
+            tinted += wide ? 1 : 0;
+            float rgb[3];
+            for (int ch = 2; ch >= 0; --ch) {  // blue first, red last
+                rgb[ch] = static_cast<float>(wide ? randomUnit(0.5) + 0.3 : randomUnit(0.3) + 0.5);
+            }
+            const Star& s = stars[n];
+            for (int a = 0; a < 3; ++a) {
+                ASSERT_NEAR(s.pos[a], p[a], 2e-5) << "star " << n << " axis " << a;
+            }
+            for (int ch = 0; ch < 3; ++ch) {
+                ASSERT_NEAR(s.colour[ch], rgb[ch], 1e-6) << "star " << n << " channel " << ch;
+            }
+        }
+        // Both palettes took part, and in the thin shell many rejections.
+        EXPECT_GT(tinted, 10);
+        EXPECT_GE(rejected, c.fewestRejected);
+    }
 }
 
 TEST_F(StarfieldTest, BuildingAgainReplacesTheListAndReleaseLeavesNone) {
