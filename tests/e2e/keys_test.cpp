@@ -46,8 +46,11 @@ using Keys = DemoTest;
 
 TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
     ASSERT_TRUE(launch());
+    // Stars in the top band would be taken for the readout's left edge, so
+    // the universe is switched off first; its message stays at the left.
+    ASSERT_TRUE(tap('u'));
     // From eight seconds on the fading title no longer shows through the
-    // alpha test, so the upper left holds only stars and the scene.
+    // alpha test, so the upper left holds only the scene.
     waitUntilSinceWindow(8.5);
     Image before = shot("before");
     EXPECT_EQ(countRows(before, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2), 0)
