@@ -112,6 +112,21 @@ std::pair<Image, bool> DemoTest::shotUntil(const std::string& label, double late
     }
 }
 
+std::pair<Image, bool> DemoTest::shotWithin(const std::string& label, double timeoutSeconds,
+                                            const std::function<bool(const Image&)>& wanted) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        Image image = shot(label);
+        if (wanted(image)) return {image, true};
+        if (Clock::now() > deadline) return {image, false};
+        pause(kShotPollSeconds);
+    }
+}
+
+double DemoTest::windowDelay() const {
+    return std::chrono::duration<double>(windowSeen_ - demo_.startTime()).count();
+}
+
 std::string DemoTest::windowSizeText() {
     auto w = client_.window(window_);
     return w ? std::to_string(w->width) + " x " + std::to_string(w->height) : "gone";

@@ -49,6 +49,13 @@ protected:
     // whether it was wanted.
     std::pair<Image, bool> shotUntil(const std::string& label, double latestSinceStart,
                                      const std::function<bool(const Image&)>& wanted);
+    // The same with a deadline timeoutSeconds from now: for the effect of a
+    // key, which a loaded machine may draw a few frames late.
+    std::pair<Image, bool> shotWithin(const std::string& label, double timeoutSeconds,
+                                      const std::function<bool(const Image&)>& wanted);
+    // Seconds by which the window was seen after the start: the program's
+    // clock reads between sinceWindow() and sinceWindow() plus this.
+    double windowDelay() const;
     // "W x H" of the program's window as the server has it, for messages.
     std::string windowSizeText();
     // Polls the window list until the program's window has this size.

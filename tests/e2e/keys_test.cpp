@@ -1,5 +1,8 @@
 // Keyboard commands sent as real key events to the program's window: help
 // screen, frame-rate readout, starfield, polygon mode, full screen and ESC.
+#include <algorithm>
+#include <cmath>
+
 #include "demo_fixture.h"
 
 namespace e2e {
@@ -7,14 +10,23 @@ namespace {
 
 constexpr int kTextLevel = 60;
 constexpr int kTextRowMinPixels = 15;
-constexpr double kKeySettle = 0.5;  // seconds for a key's effect to be drawn
+// Seconds for a key's effect to be drawn: a few frames, far more on a
+// loaded machine or under the sanitizers. Checks poll up to this long.
+constexpr double kKeyTimeout = 4.0;
 
 // The help screen: 29 lines from the top left, title bottom at 9 % of the
 // height (69 px), last line bottom at 556 px.
 constexpr Rect kHelpArea{0, 35, 520, 600};
-constexpr Rect kRightHalf{560, 35, 1024, 600};
 constexpr int kHelpMinRows = 150;
 constexpr int kHelpGoneMaxRows = 3;
+// Its upper twelve lines, above everything else that the first eleven
+// seconds draw below the message line: the glow's bright core stays below
+// y 284, the moon below about 298, and the title is no longer drawn once
+// its alpha is under the alpha test's 0.1 (from about 8.1 s on).
+constexpr Rect kHelpTopArea{0, 40, 520, 280};
+constexpr int kHelpTopMinRows = 80;
+// Right of the help text's longest line (x < 500) and of the glow's core.
+constexpr Rect kRightOfHelp{600, 35, 1024, 600};
 
 // The readout "%3d Frame/Sec" from x = width - 120 on the message line.
 constexpr Rect kReadoutBand{880, 0, 1024, 40};
@@ -32,14 +44,27 @@ constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
 
 constexpr int kWindowedSide = 512;
 // ESC stores the whole second it came in; the program ends 2.7 s after that
-// second, so 1.7 to 2.7 s after the key. Pressed at about x.3 s it should
-// end about 2.4 s later; the bounds allow for event and frame latency.
-constexpr double kEscapeAt = 2.3;
+// second, so 1.7 to 2.7 s after the key. The key is sent when the start is
+// kEscapeFraction of a second past a whole second: the program's clock,
+// started a little after that, then reads a little less, and the exit
+// should come about 2.3 s later; the bounds allow for event and frame
+// latency.
+constexpr double kEscapeNotBefore = 2.0;  // after the fade-in
+constexpr double kEscapeFraction = 0.4;
 constexpr double kExitMin = 1.6;
 constexpr double kExitMax = 2.9;
+// An ESC in the first second is judged only if it was surely handled in
+// it: sent early enough to leave room for a slow frame before the second
+// is over.
+constexpr double kEarlyWindowLatest = 0.5;
+constexpr double kEarlyEscapeLatest = 0.6;
 
 int textRows(const Image& image, Rect r) {
     return countRows(image, r, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
+}
+
+int readoutRows(const Image& image) {
+    return countRows(image, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2);
 }
 
 using Keys = DemoTest;
@@ -53,29 +78,33 @@ TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
     // alpha test, so the upper left holds only the scene.
     waitUntilSinceWindow(8.5);
     Image before = shot("before");
-    EXPECT_EQ(countRows(before, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2), 0)
-        << "frame-rate readout shown before c";
-    int rowsBefore = textRows(before, kHelpArea);
-    note("help_area_text_rows_before", rowsBefore);
+    EXPECT_EQ(readoutRows(before), 0) << "frame-rate readout shown before c";
+    int topRowsBefore = textRows(before, kHelpTopArea);
+    note("help_top_text_rows_before", topRowsBefore);
+    EXPECT_LE(topRowsBefore, kHelpGoneMaxRows) << "text in the upper left before ?";
 
     ASSERT_TRUE(tap('c'));
-    pause(kKeySettle);
-    Image clock = shot("readout");
-    int readoutRows = countRows(clock, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2);
-    note("readout_text_rows", readoutRows);
-    EXPECT_GE(readoutRows, kReadoutMinRows) << "no readout at the top right after c";
+    auto [clock, readoutShown] = shotWithin("readout", kKeyTimeout, [](const Image& i) {
+        return readoutRows(i) >= kReadoutMinRows;
+    });
+    note("readout_text_rows", readoutRows(clock));
+    EXPECT_TRUE(readoutShown) << "no readout at the top right after c";
     auto left = leftmostColumn(clock, kReadoutBand, isGreyAtLeast(kTextLevel), 3);
     ASSERT_TRUE(left.has_value());
     note("readout_left_x", *left);
     EXPECT_GE(*left, kScreenWidth - 120) << "readout starts left of width - 120";
 
     ASSERT_TRUE(tap('?'));
-    pause(kKeySettle);
-    Image help = shot("help");
+    auto [help, helpShown] = shotWithin("help", kKeyTimeout, [](const Image& i) {
+        return textRows(i, kHelpTopArea) >= kHelpTopMinRows && textRows(i, kHelpArea) >= kHelpMinRows;
+    });
     int helpRows = textRows(help, kHelpArea);
     note("help_text_rows", helpRows);
-    EXPECT_GE(helpRows, kHelpMinRows) << "no help screen after ?";
-    EXPECT_LE(textRows(help, kRightHalf), kHelpGoneMaxRows) << "help text reaches the right half";
+    note("help_top_text_rows", textRows(help, kHelpTopArea));
+    EXPECT_TRUE(helpShown) << "no help screen after ?";
+    int rightRows = textRows(help, kRightOfHelp);
+    note("help_right_text_rows", rightRows);
+    EXPECT_LE(rightRows, kHelpGoneMaxRows) << "help text reaches the right half";
     auto span = rowSpan(help, kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
     ASSERT_TRUE(span.has_value());
     note("help_first_row", span->first);
@@ -87,13 +116,17 @@ TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
 
     ASSERT_TRUE(tap('?'));
     ASSERT_TRUE(tap('c'));
-    pause(kKeySettle);
-    Image hidden = shot("help_hidden");
-    EXPECT_LE(textRows(hidden, {0, 40, 520, 600}), rowsBefore + kHelpGoneMaxRows) << "help still shown after ? again";
     // The message line may still read "Frame/Second Clock Off"; the readout
     // itself is on the right.
-    EXPECT_EQ(countRows(hidden, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2), 0)
-        << "readout still shown after c again";
+    auto [hidden, bothGone] = shotWithin("help_hidden", kKeyTimeout, [](const Image& i) {
+        return textRows(i, kHelpTopArea) <= kHelpGoneMaxRows && readoutRows(i) == 0;
+    });
+    int topRowsHidden = textRows(hidden, kHelpTopArea);
+    note("help_top_text_rows_hidden", topRowsHidden);
+    EXPECT_TRUE(bothGone) << "after ? and c again: " << topRowsHidden << " rows of help text, "
+                          << readoutRows(hidden) << " rows of readout";
+    EXPECT_LE(topRowsHidden, kHelpGoneMaxRows) << "help still shown after ? again";
+    EXPECT_EQ(readoutRows(hidden), 0) << "readout still shown after c again";
 }
 
 TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
@@ -103,50 +136,59 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
     int starPixels = countPixels(stars, kStarRegion, isLitAtLeast(kStarLevel));
     note("star_pixels", starPixels);
     EXPECT_GE(starPixels, kMinStarPixels) << "no starfield";
+    auto starsIn = [](const Image& i) { return countPixels(i, kStarRegion, isLitAtLeast(kStarLevel)); };
 
     ASSERT_TRUE(tap('u'));
-    pause(kKeySettle);
-    int noStars = countPixels(shot("stars_off"), kStarRegion, isLitAtLeast(kStarLevel));
+    int noStars = starsIn(shotWithin("stars_off", kKeyTimeout, [&](const Image& i) {
+                              return starsIn(i) <= starPixels / 10;
+                          }).first);
     note("star_pixels_after_u", noStars);
     EXPECT_LE(noStars, starPixels / 10) << "stars still drawn after u";
 
     // At the full tessellation of 40 the planet's edges lie about a pixel
     // apart and its outline looks filled in any mode; at 10 they do not.
     for (int i = 0; i < kTessellationSteps; ++i) ASSERT_TRUE(tap('<'));
-    pause(kKeySettle);
+    pause(0.5);
     // Without stars every lit pixel belongs to the glow or the spheres.
-    Image filled = shot("polygons");
-    ASSERT_TRUE(tap('w'));
-    pause(kKeySettle);
-    Image lines = shot("lines");
-    ASSERT_TRUE(tap('w'));
-    pause(kKeySettle);
-    Image points = shot("points");
-    ASSERT_TRUE(tap('w'));
-    pause(kKeySettle);
-    Image refilled = shot("polygons_again");
-
     auto glow = [](const Image& i) { return countPixels(i, kCentreBox, isLitAtLeast(kLitLevel)); };
     auto planet = [](const Image& i) { return countPixels(i, kOutsideCentreLeft, isPlanetColour); };
-    note("glow_lit_filled", glow(filled));
+    Image filled = shot("polygons");
+    const int glowFilled = glow(filled);
+    const int planetFilled = planet(filled);
+    auto sparse = [&](const Image& i) {
+        return glow(i) * 2 < glowFilled && planet(i) * 10 < planetFilled * 6;
+    };
+    ASSERT_TRUE(tap('w'));
+    Image lines = shotWithin("lines", kKeyTimeout, sparse).first;
+    ASSERT_TRUE(tap('w'));
+    Image points = shotWithin("points", kKeyTimeout, [&](const Image& i) {
+                       return glow(i) * 2 < glowFilled && planet(i) * 4 < planetFilled;
+                   }).first;
+    ASSERT_TRUE(tap('w'));
+    Image refilled = shotWithin("polygons_again", kKeyTimeout, [&](const Image& i) {
+                         return glow(i) * 2 > glowFilled && planet(i) * 2 > planetFilled;
+                     }).first;
+
+    note("glow_lit_filled", glowFilled);
     note("glow_lit_lines", glow(lines));
     note("glow_lit_points", glow(points));
     note("glow_lit_refilled", glow(refilled));
-    note("planet_filled", planet(filled));
+    note("planet_filled", planetFilled);
     note("planet_lines", planet(lines));
     note("planet_points", planet(points));
     note("planet_refilled", planet(refilled));
-    EXPECT_LT(glow(lines) * 2, glow(filled)) << "billboards still filled in line mode";
-    EXPECT_LT(glow(points) * 2, glow(filled)) << "billboards still filled in point mode";
-    EXPECT_GT(glow(refilled) * 2, glow(filled)) << "third w did not return to polygons";
-    EXPECT_GE(planet(filled), 150) << "planet not visible left of the centre";
-    EXPECT_LT(planet(lines) * 10, planet(filled) * 6) << "planet's surface not sparse in line mode";
-    EXPECT_LT(planet(points) * 4, planet(filled)) << "planet's surface not sparse in point mode";
-    EXPECT_GT(planet(refilled) * 2, planet(filled));
+    EXPECT_LT(glow(lines) * 2, glowFilled) << "billboards still filled in line mode";
+    EXPECT_LT(glow(points) * 2, glowFilled) << "billboards still filled in point mode";
+    EXPECT_GT(glow(refilled) * 2, glowFilled) << "third w did not return to polygons";
+    EXPECT_GE(planetFilled, 150) << "planet not visible left of the centre";
+    EXPECT_LT(planet(lines) * 10, planetFilled * 6) << "planet's surface not sparse in line mode";
+    EXPECT_LT(planet(points) * 4, planetFilled) << "planet's surface not sparse in point mode";
+    EXPECT_GT(planet(refilled) * 2, planetFilled);
 
     ASSERT_TRUE(tap('u'));
-    pause(kKeySettle);
-    int starsBack = countPixels(shot("stars_back"), kStarRegion, isLitAtLeast(kStarLevel));
+    int starsBack = starsIn(shotWithin("stars_back", kKeyTimeout, [&](const Image& i) {
+                                return starsIn(i) >= starPixels / 2;
+                            }).first);
     note("star_pixels_after_second_u", starsBack);
     EXPECT_GE(starsBack, starPixels / 2) << "second u did not bring the stars back";
 }
@@ -167,7 +209,12 @@ TEST_F(Keys, FTogglesBetweenA512WindowAndFullScreen) {
 
 TEST_F(Keys, EscapeFadesOutAndExitsWithStatusZero) {
     ASSERT_TRUE(launch());
-    waitUntilSinceWindow(kEscapeAt);
+    // The program's clock started after ours and before its window was seen:
+    // send the key at a whole second plus kEscapeFraction by our clock, past
+    // the fade-in and past the program's first second by its clock.
+    double at = std::ceil(std::max(kEscapeNotBefore, windowDelay() + 1.0) - kEscapeFraction) + kEscapeFraction;
+    note("escape_at_since_start_s", at);
+    pause(at - sinceStart());
     shot("before_escape");  // kept for the failure dump
     auto exit = escapeAndTimeExit(6.0);
     ASSERT_TRUE(exit.has_value()) << "still running 6 s after ESC";
@@ -178,11 +225,11 @@ TEST_F(Keys, EscapeFadesOutAndExitsWithStatusZero) {
 
 TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
     ASSERT_TRUE(launch());
-    if (sinceStart() > 0.6) GTEST_SKIP() << "window appeared too late to press ESC within the first second";
+    if (sinceStart() > kEarlyWindowLatest) GTEST_SKIP() << "window appeared too late to press ESC within the first second";
     ASSERT_TRUE(tapKeysym(kKeyEscape));
     double sentAt = sinceStart();
     note("early_escape_sent_s", sentAt);
-    ASSERT_LT(sentAt, 0.8);
+    if (sentAt > kEarlyEscapeLatest) GTEST_SKIP() << "ESC sent too late to be surely handled within the first second";
     // A later key proves that keys reached the program; ESC came first.
     ASSERT_TRUE(tap('?'));
     waitUntilSinceWindow(4.5);

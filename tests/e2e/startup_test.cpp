@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNewFramePixels = 50;
 constexpr int kChannelNoise = 8;
+// A loaded machine or a sanitizer build may take a while for a frame.
+constexpr double kNewFrameTimeout = 3.0;
 // freeglut without a window manager may leave the full-screen window a
 // pixel off the screen's corner; its size must still be the screen's.
 constexpr int kMaxCornerOffset = 2;
@@ -17,7 +19,10 @@ constexpr int kMaxCornerOffset = 2;
 // Text is thin and anti-aliased: it is told from stars by how many lit
 // pixels share a row or a column, or by pixels lit with all neighbours.
 constexpr int kTextLevel = 60;
-constexpr Rect kMessageBand{0, 0, 320, 40};
+// Down to y 32: the title's glyph cells, 60 px high with their bottom at
+// 20 % of the height (153) and drifting and jumping up to 30 px each way,
+// start no higher than y 33.
+constexpr Rect kMessageBand{0, 0, 320, 33};
 constexpr int kMessageRowMinPixels = 15;
 constexpr int kMessageMinRows = 5;
 constexpr int kStemMinPixels = 5;
@@ -34,6 +39,8 @@ constexpr int kBrightTitleMinSolid = 50;
 constexpr int kFaintTitleLevel = 10;
 constexpr int kFaintTitleMinSolid = 40;
 constexpr int kTitleGoneMaxSolid = 10;
+constexpr double kFaintTitleLatest = 7.5;
+constexpr double kTitleGoneWithin = 1.0;
 
 constexpr Rect kCentreBox{412, 284, 612, 484};
 constexpr Rect kCornerBox{40, 520, 240, 720};
@@ -70,9 +77,11 @@ TEST_F(Startup, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
     Image previous = shot("frame_0");
     for (int i = 1; i <= 4; ++i) {
         pause(0.6);
-        Image next = shot("frame_" + std::to_string(i));
-        EXPECT_GE(countDifferent(previous, next, kChannelNoise), kNewFramePixels)
-            << "capture " << i << " equals the one before: no new frame was presented";
+        auto [next, changed] = shotWithin("frame_" + std::to_string(i), kNewFrameTimeout, [&](const Image& image) {
+            return countDifferent(previous, image, kChannelNoise) >= kNewFramePixels;
+        });
+        EXPECT_TRUE(changed) << "capture " << i << " equals the one before for " << kNewFrameTimeout
+                             << " s: no new frame was presented";
         previous = next;
     }
     EXPECT_TRUE(demo_.alive());
@@ -125,9 +134,11 @@ TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
     note("title_text_rows", rows);
     EXPECT_GE(rows, kTitleMinRows) << "text too small for the title";
 
-    // At five seconds the title's alpha is about 0.29: faint but there.
+    // At five seconds the title's alpha is about 0.29: faint but there. The
+    // program's clock reads at least 5 s and at most our time since the
+    // start; by 7.5 s the alpha is still 0.13, well above the faint level.
     waitUntilSinceWindow(5.0);
-    ASSERT_LT(sinceStart(), 6.5);
+    ASSERT_LT(sinceStart(), kFaintTitleLatest) << "window appeared too late to see the faint title";
     Image faint = shot("title_faint");
     int faintSolid = countSolid(faint, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
     note("title_faint_solid_pixels", faintSolid);
@@ -137,8 +148,13 @@ TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
     note("title_bright_solid_pixels_at_5s", stillBright);
     EXPECT_LE(stillBright, kTitleGoneMaxSolid) << "title not fading";
 
-    waitUntilSinceWindow(10.6);
-    Image late = shot("title_gone");
+    // From ten seconds on no title is drawn; a slow frame may still show
+    // one from just before.
+    waitUntilSinceWindow(10.5);
+    Image late = shotWithin("title_gone", kTitleGoneWithin, [](const Image& i) {
+                     return countSolid(i, kTitleRegion, isGreyAtLeast(kFaintTitleLevel)) <= kTitleGoneMaxSolid;
+                 }).first;
+    note("title_gone_seen_after_window_s", sinceWindow());
     int lateSolid = countSolid(late, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
     note("title_solid_pixels_after", lateSolid);
     EXPECT_LE(lateSolid, kTitleGoneMaxSolid) << "title still drawn after ten seconds";
