@@ -83,7 +83,9 @@ TEST_F(Soak, TwoMinutesOfRandomKeysAndPointerMoves) {
             firstRss = demo_.residentKb();
             note("rss_kb_at_10s", firstRss);
         }
-        peakRss = std::max(peakRss, demo_.residentKb());
+        long rss = demo_.residentKb();
+        note("rss_kb_at_" + std::to_string(static_cast<int>(nextCheck)) + "s_any_size", rss);
+        peakRss = std::max(peakRss, rss);
         nextCheck += kCheckEvery;
     }
     for (const unsigned long* arrow : kArrowKeys) client_.setKey(window_, *arrow, false);
