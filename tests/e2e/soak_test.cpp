@@ -12,7 +12,12 @@ namespace e2e {
 namespace {
 
 constexpr double kSoakSeconds = 120.0;
-constexpr double kFirstSampleAt = 10.0;  // seconds after the window appeared
+// Seconds after the window appeared. The software renderer builds and keeps
+// code for each new combination of drawing states that the commands reach,
+// and the allocator's heap steps up and down by a few MB: over the first
+// forty seconds the resident size climbs by up to 8 % without any leak, and
+// then holds within a few percent.
+constexpr double kFirstSampleAt = 40.0;
 constexpr double kCheckEvery = 10.0;
 constexpr double kRssTolerance = 0.10;
 constexpr int kNewFramePixels = 50;
@@ -22,6 +27,18 @@ constexpr unsigned kDefaultSeed = 1;
 // that do nothing; ESC is kept for the end.
 const std::string kCommandKeys = " -=_+(){}[],.?/cCfFlLpPrRsStTuUvVwW1234567890<>nNoO";
 const unsigned long* const kArrowKeys[] = {&kKeyLeft, &kKeyRight, &kKeyUp, &kKeyDown};
+
+// Under AddressSanitizer freed blocks stay resident in its quarantine (256 MB
+// by default), which swings the program's resident size by a fifth within
+// seconds and hides what the program itself holds; a small quarantine keeps
+// the swings to a few percent. Builds without it ignore the variable.
+constexpr const char* kSmallQuarantine = "quarantine_size_mb=16";
+
+void limitSanitizerQuarantine() {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    std::string options = old && *old ? std::string(old) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + kSmallQuarantine).c_str(), 1);
+}
 
 unsigned soakSeed() {
     const char* text = std::getenv("E2E_SOAK_SEED");
@@ -63,6 +80,7 @@ protected:
 
 TEST_F(Soak, TwoMinutesOfRandomKeysAndPointerMoves) {
     note("seed", soakSeed());
+    limitSanitizerQuarantine();
     ASSERT_TRUE(launch());
     waitUntilSinceWindow(1.0);
     long firstRss = -1;
@@ -81,7 +99,7 @@ TEST_F(Soak, TwoMinutesOfRandomKeysAndPointerMoves) {
         if (firstRss < 0 && nextCheck >= kFirstSampleAt) {
             ASSERT_TRUE(backToFullScreen());
             firstRss = demo_.residentKb();
-            note("rss_kb_at_10s", firstRss);
+            note("rss_kb_first_sample", firstRss);
         }
         long rss = demo_.residentKb();
         note("rss_kb_at_" + std::to_string(static_cast<int>(nextCheck)) + "s_any_size", rss);
