@@ -24,6 +24,7 @@ constexpr float kStarInnerSize = 2.0f;
 // The mouse callbacks measure the pointer from this window position.
 constexpr int kPointerHomeX = 450;
 constexpr int kPointerHomeY = 350;
+}  // namespace
 
 // The GL state set once; drawing code switches blending, the alpha test and
 // its own functions on and off around what it draws.
@@ -43,7 +44,6 @@ void setFixedGlState() {
     glFogf(GL_FOG_START, 0.5f);
     glFogf(GL_FOG_END, 20.0f);
 }
-}  // namespace
 
 bool initScene() {
     resetSettings();

@@ -9,6 +9,9 @@ extern int g_fullScreen;    // starts 1
 // Resets settings, registers input callbacks, sets fixed GL state and
 // builds the long-lived resources. Always succeeds.
 bool initScene();
+// The GL state set once at start (colour material, light model, shading,
+// blend and alpha functions, fog parameters); part of initScene.
+void setFixedGlState();
 // Deletes the starfield list and every texture, just before exit.
 void shutdownScene();
 void onReshape(int width, int height);

@@ -20,6 +20,7 @@
 #include "scene/composition.h"
 #include "scene/starfield.h"
 #include "textures/texture_table.h"
+#include "tests/particles/loaded_particle_values.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -61,15 +62,7 @@ class CompositionTest : public testgl::GlTest {
 protected:
     void SetUp() override {
         testgl::GlTest::SetUp();
-        // The fixed state the program sets once at start.
-        glEnable(GL_COLOR_MATERIAL);
-        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
-        glMateriali(GL_FRONT_AND_BACK, GL_SHININESS, 50);
-        glShadeModel(GL_SMOOTH);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glDisable(GL_DITHER);
+        setFixedGlState();  // as the program sets it once at start
         glCullFace(GL_BACK);
 
         planetTexture = makeTexture(8, 0, 204, 153, false);  // blue-green
@@ -79,13 +72,7 @@ protected:
         g_textures[kPlanetTextureSlot] = planetTexture;
         g_textures[kMoonTextureSlot] = moonTexture;
         g_particles.smokeTexture = smokeTexture;
-        // The type 0 values in force once the textures are loaded.
-        g_particles.sizeBase[0] = 0.15f;
-        g_particles.growthRate[0] = 0.075f;
-        g_particles.velocitySpread[0] = 0.2f;
-        g_particles.lifeTime[0] = 2.0f;
-        g_particles.accelerationY[0] = 0.0f;
-        g_particles.driftY[0] = 0.0f;
+        setLoadedType0Values(g_particles);  // in force once the textures are loaded
         g_particles.particleLimit = kParticlePoolSize;
 
         g_windowWidth = testgl::kWindowWidth;
