@@ -38,6 +38,10 @@ corpus="$work/corpus"
 mkdir -p "$corpus"
 rm -f "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* "$work"/slow-unit-*
 
+if ! command -v clang++ > /dev/null; then
+    echo "run_fuzz.sh: clang++ not found; the fuzzer needs clang and libFuzzer (apt-get install clang libclang-rt-dev)" >&2
+    exit 1
+fi
 echo "== building $work/bmp_decode_fuzz"
 if ! clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \

@@ -3,6 +3,9 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 
 namespace testgl {
 
@@ -10,10 +13,25 @@ namespace {
 int g_window = 0;
 
 void noDisplay() {}
+
+// freeglut ends the process when it cannot open the display; asking first
+// turns that into a test failure that says why.
+bool displayAnswers() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
 }  // namespace
 
 int ensureWindow() {
     if (g_window != 0) return g_window;
+    if (!displayAnswers()) {
+        const char* name = std::getenv("DISPLAY");
+        ADD_FAILURE() << "GL tests need an X display; DISPLAY='" << (name ? name : "")
+                      << "' does not answer (run them under xvfb-run)";
+        return 0;
+    }
     int argc = 1;
     char name[] = "pyrelux-test";
     char* argv[] = {name, nullptr};
@@ -62,7 +80,7 @@ void clearGlErrors() {
 }
 
 void GlTest::SetUp() {
-    ensureWindow();
+    ASSERT_NE(ensureWindow(), 0);
     ASSERT_TRUE(resizeWindow(kWindowWidth, kWindowHeight));
     const GLenum switches[] = {GL_BLEND,    GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHTING,
                                GL_LIGHT0,   GL_CULL_FACE,  GL_ALPHA_TEST, GL_FOG,

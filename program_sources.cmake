@@ -1,0 +1,36 @@
+# The program's sources by subsystem folder; app/main.cpp, the entry, is
+# the executable's own.
+set(pyrelux_program_sources
+  platform/lcg_rand.cpp
+  platform/perf_counter.cpp
+
+  app/frame_clock.cpp
+  app/frame_driver.cpp
+  app/settings.cpp
+  app/view.cpp
+  app/window.cpp
+
+  osc/oscillators.cpp
+  osc/random.cpp
+
+  particles/particle_billboards.cpp
+  particles/particle_motion.cpp
+  particles/particle_system.cpp
+
+  textures/blob_texture.cpp
+  textures/bmp_decode.cpp
+  textures/bmp_texture.cpp
+  textures/texture_loading.cpp
+  textures/texture_table.cpp
+
+  scene/camera.cpp
+  scene/composition.cpp
+  scene/lighting.cpp
+  scene/sphere.cpp
+  scene/starfield.cpp
+
+  ui/help_screen.cpp
+  ui/keyboard.cpp
+  ui/status_overlays.cpp
+  ui/text_overlay.cpp
+)
