@@ -3,10 +3,15 @@
 # needs and that this machine lacks. Usage: install_packages.sh [build|test]
 set -euo pipefail
 
+# x11-utils gives xdpyinfo, which tells whether a display answers; dpkg-dev
+# and file are what CPack needs to build the Debian package.
 build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
-                libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
-               libxtst-dev clang libclang-rt-dev)
+                libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev x11-utils
+                dpkg-dev file)
+# lintian, desktop-file-utils and man-db judge the package, the menu entry
+# and the manual page; openbox is the window manager the install test runs.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
+               libxtst-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then

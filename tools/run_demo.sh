@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the demo in the folder that
-# holds its images.
+# holds its images. Says at once, before building, when there is no X
+# display to show it on.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash tools/install_packages.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target pyrelux demo_images
-cd build
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/build_folders.sh"
+source "$here/x_display.sh"
+
+if [ -z "${DISPLAY:-}" ] || { can_probe_display && ! display_answers; }; then
+    explain_no_display
+    exit 1
+fi
+bash "$here/install_packages.sh" build
+if ! display_answers; then
+    explain_no_display
+    exit 1
+fi
+configure_demo
+cmake --build "$demo_build_dir" -j "$(nproc)" --target pyrelux demo_images
+cd "$demo_build_dir"
 exec ./pyrelux "$@"

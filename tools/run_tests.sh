@@ -1,34 +1,54 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite
 # twice: a release build, then a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Uses a virtual X server when there is no display.
+# UndefinedBehaviorSanitizer, each in a build folder of its own under
+# build-test/. Uses a virtual X server when no display answers. Fails when a
+# stage runs no test at all, and names every test skipped or left out.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash tools/install_packages.sh test
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/build_folders.sh"
+source "$here/x_display.sh"
+bash "$here/install_packages.sh" test
 
 jobs="$(nproc)"
 export LIBGL_ALWAYS_SOFTWARE=1
 
-run_suite() {
-  local build_dir=$1
-  shift
-  cmake -S . -B "$build_dir" "$@" >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
-  local ctest_cmd=(ctest --test-dir "$build_dir" --output-on-failure -j "$jobs")
-  if [ -n "${DISPLAY:-}" ]; then
-    "${ctest_cmd[@]}"
-  else
-    xvfb-run -a -s "-screen 0 1024x768x24" "${ctest_cmd[@]}"
-  fi
+# Tests that report a skip at run time, by name, from the stage's log.
+print_skips() {
+    local log=$1 skipped
+    skipped="$(grep -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" | sed -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/' || true)"
+    if [ -n "$skipped" ]; then
+        echo "== skipped at run time (each says why in $(dirname "$log")/Testing/Temporary/LastTest.log):"
+        printf '   %s\n' $skipped
+    fi
 }
 
-echo "== release build and tests"
-run_suite build -DCMAKE_BUILD_TYPE=Release
+# run_stage DIR CTEST-OPTION...
+run_stage() {
+    local dir=$1
+    shift
+    cmake --build "$dir" -j "$jobs"
+    local ctest_cmd=(ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@")
+    local log="$dir/ctest-output.log" status=0
+    if display_answers; then
+        "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
+    else
+        xvfb-run -a -s "-screen 0 1024x768x24" "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
+    fi
+    print_skips "$log"
+    return "$status"
+}
+
+echo "== release build and tests ($test_release_dir)"
+configure_test_release
+run_stage "$test_release_dir"
 
 # The GL driver unloads itself before the leak check runs, so its own
 # allocations cannot be told apart from ours; memory errors and undefined
 # behaviour are still reported and fail the run.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-echo "== sanitizer build and tests"
-run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPYRELUX_SANITIZE=ON -DPYRELUX_BENCH=OFF
+echo "== sanitizer build and tests ($test_sanitize_dir)"
+echo "== left out of this stage on purpose: bmp_decode_fuzz (the fuzzer is built with its own sanitizers and ran in the release stage)"
+configure_test_sanitize
+run_stage "$test_sanitize_dir" -E '^bmp_decode_fuzz$'

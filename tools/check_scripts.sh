@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the set-up scripts themselves, on a scratch copy of the source tree:
+#  - the run command's configure, then a hand-made configure of the test
+#    folders with the suite switched off, then the test command's configure
+#    (twice): both test folders must still list tests under every label;
+#  - the run command without a display (none set, or one that is dead) must
+#    say so and fail at once, before it builds anything.
+# Usage: check_scripts.sh. Exits non-zero on the first fault it finds.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source_root="$(cd "$here/.." && pwd)"
+bash "$here/install_packages.sh" test
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-script-check-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+(cd "$source_root" && git ls-files -z --cached --others --exclude-standard |
+    xargs -0 cp --parents -t "$scratch")
+echo "== scratch copy of the sources in $scratch"
+
+fail() { echo "check_scripts.sh: $*" >&2; exit 1; }
+
+# The build folders as the scratch copy's own scripts define them.
+source "$scratch/tools/build_folders.sh"
+
+echo "== configure as the run command does, then a hand-made test configure"
+configure_demo
+configure_folder "$test_release_dir" -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF
+configure_folder "$test_sanitize_dir" -DPYRELUX_TESTS=OFF
+echo "== configure as the test command does (twice) and build"
+for _ in 1 2; do
+    configure_test_release
+    configure_test_sanitize
+done
+cmake --build "$test_release_dir" -j "$(nproc)" > /dev/null
+cmake --build "$test_sanitize_dir" -j "$(nproc)" > /dev/null
+
+for dir in "$test_release_dir" "$test_sanitize_dir"; do
+    for label in "${test_labels[@]}"; do
+        count="$(ctest --test-dir "$dir" -N -L "^$label\$" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
+        [ "${count:-0}" -gt 0 ] || fail "$dir lists no test labelled $label"
+        echo "   $(basename "$dir"): $count tests labelled $label"
+    done
+    unlabelled="$(ctest --test-dir "$dir" -N -LE "^($(IFS='|'; echo "${test_labels[*]}"))\$" |
+        sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
+    [ "${unlabelled:-0}" -eq 0 ] || fail "$dir has $unlabelled tests without one of the labels"
+done
+
+echo "== the run command without a display"
+check_no_display() {
+    local what=$1
+    shift
+    local out status=0 started=$SECONDS
+    rm -rf "$demo_build_dir"
+    out="$(env "$@" bash "$scratch/tools/run_demo.sh" 2>&1)" || status=$?
+    [ "$status" -ne 0 ] || fail "run command with $what exited 0"
+    grep -q "needs an X display" <<< "$out" || fail "run command with $what did not say it needs a display: $out"
+    grep -q "ssh -X" <<< "$out" || fail "run command with $what did not name ssh -X"
+    grep -q "xvfb-run" <<< "$out" || fail "run command with $what did not name the screenshot tool under xvfb-run"
+    [ ! -e "$demo_build_dir" ] || fail "run command with $what configured or built before saying so"
+    echo "   $what: told at once ($((SECONDS - started)) s), exit status $status"
+}
+check_no_display "DISPLAY unset" -u DISPLAY
+check_no_display "a dead DISPLAY" DISPLAY=:"$((90 + RANDOM % 9))"
+echo "check_scripts.sh: the set-up scripts keep their promises"
