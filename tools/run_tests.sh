@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs the whole test suite
 # twice: a release build, then a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, each in a build folder of its own under
-# build-test/. Uses a virtual X server when no display answers. Fails when a
-# stage runs no test at all, and names every test skipped or left out.
+# build-test/. Uses a virtual X server of its own when no display answers.
+# Fails when a stage runs no test at all, and names every test skipped or
+# left out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/build_folders.sh"
@@ -12,6 +13,10 @@ bash "$here/install_packages.sh" test
 
 jobs="$(nproc)"
 export LIBGL_ALWAYS_SOFTWARE=1
+if ! display_answers; then
+    start_virtual_display
+    echo "== tests run on a virtual X server, DISPLAY=$DISPLAY"
+fi
 
 # Tests that report a skip at run time, by name, from the stage's log.
 print_skips() {
@@ -30,11 +35,7 @@ run_stage() {
     cmake --build "$dir" -j "$jobs"
     local ctest_cmd=(ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@")
     local log="$dir/ctest-output.log" status=0
-    if display_answers; then
-        "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
-    else
-        xvfb-run -a -s "-screen 0 1024x768x24" "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
-    fi
+    "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
     print_skips "$log"
     return "$status"
 }
