@@ -160,8 +160,14 @@ run_installed() {
     wait_for_window
     [ "$(readlink "/proc/$pid/cwd")" = "$(cd "$data" && pwd -P)" ] ||
         fail "the program runs in $(readlink "/proc/$pid/cwd"), not in $data"
+    # The window is mapped at GLUT's default size first; the switch to full
+    # screen follows through the window manager.
     local geometry
-    geometry="$(DISPLAY=$display xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
+    for _ in $(seq 100); do
+        geometry="$(DISPLAY=$display xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')"
+        [ "$geometry" = 1024x768 ] && break
+        sleep 0.1
+    done
     [ "$geometry" = 1024x768 ] || fail "the window is $geometry, not full screen"
     sleep 1
     DISPLAY=$display xdotool key --window "$window" Escape
