@@ -28,12 +28,8 @@ close_crop=300x300+360+362  # the glow alone
 close_sizes=(16 22 24 32)
 wide_sizes=(48 64 128 256)
 
-for tool in xvfb-run convert; do
-    command -v "$tool" > /dev/null || { echo "make_icons.sh: needs $tool" >&2; exit 1; }
-done
-for file in pyrelux_screenshot font.bmp smoke128.bmp earth_256.bmp moon_merc_256.bmp; do
-    [ -e "$build_dir/$file" ] || { echo "make_icons.sh: $build_dir has no $file" >&2; exit 1; }
-done
+source "$here/../tools/screenshot_inputs.sh"
+require_screenshot_inputs make_icons.sh "$build_dir"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-icons-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

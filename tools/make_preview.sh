@@ -27,12 +27,8 @@ frame_count=50
 size=480x360
 delay_cs=8           # GIF delay in hundredths of a second: step_ms
 
-for tool in xvfb-run convert; do
-    command -v "$tool" > /dev/null || { echo "make_preview.sh: needs $tool" >&2; exit 1; }
-done
-for file in pyrelux_screenshot font.bmp smoke128.bmp earth_256.bmp moon_merc_256.bmp; do
-    [ -e "$build_dir/$file" ] || { echo "make_preview.sh: $build_dir has no $file" >&2; exit 1; }
-done
+source "$here/screenshot_inputs.sh"
+require_screenshot_inputs make_preview.sh "$build_dir"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-preview-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
