@@ -98,8 +98,10 @@ TEST_F(ViewTest, ReducedFieldOfViewHasNoLowerBound) {
     EXPECT_NEAR(m[5], 1.0 / std::tan(-12.5 * kPi / 180.0), 1e-4);
 }
 
+// '{' lowers cameraZ without bound; at 0 and below the eye still looks
+// toward -z from (0, 0, cameraZ), never toward the origin.
 TEST_F(ViewTest, FarPlaneAndEyeFollowCameraZ) {
-    const float eyes[] = {2.0f, 3.5f, 0.5f};
+    const float eyes[] = {2.0f, 3.5f, 0.5f, 0.0f, -1.5f};
     for (float eye : eyes) {
         g_settings.cameraZ = eye;
         setupView();

@@ -126,6 +126,22 @@ TEST_F(FontSheetText, LHasItsStemOnTheLeft) {
     EXPECT_EQ(rightHalf, 0);
 }
 
+// Each glyph's quad samples its cell 0.01 in from the cell's left edge and
+// 0.01 down, where the sheet keeps black margins: linear filtering at the
+// quad's edges then reads only black, and no stroke of the neighbouring
+// cell to the left or above bleeds in along them.
+TEST_F(FontSheetText, NoNeighbouringInkAlongAGlyphsEdges) {
+    for (int code = 33; code <= 126; ++code) {
+        const char text[] = {static_cast<char>(code), '\0'};
+        const GlyphInk ink = draw(text);
+        const int top = static_cast<int>(kSize) - 1;
+        int edgeInk = 0;
+        for (int y = 0; y <= top; ++y) edgeInk += ink.pixels[y * kQuadWidth * 4] > 0;
+        for (int x = 0; x < kQuadWidth; ++x) edgeInk += ink.pixels[(top * kQuadWidth + x) * 4] > 0;
+        EXPECT_EQ(edgeInk, 0) << "'" << text << "': lit pixels on the left column and top row";
+    }
+}
+
 TEST_F(FontSheetText, NewlineAndSpaceDrawNothing) {
     for (const char* text : {"\n", " "}) {
         const GlyphInk ink = draw(text);

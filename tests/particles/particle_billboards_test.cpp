@@ -141,6 +141,26 @@ TEST_F(ParticleDrawTest, WhatReachesTheFrame) {
     }
 }
 
+// Only the slots below particleLimit are drawn: after '1' the particles
+// left in the slots above 10 are no longer moved or aged, and drawn they
+// would hang in the glow and pulse, their fade running past the end of life.
+TEST_F(ParticleDrawTest, DrawsOnlyTheSlotsBelowTheLimit) {
+    const int slots[] = {0, 9, 10, 639};
+    const int limits[] = {0, 1, 10, 11, kParticlePoolSize};
+    for (int n = 0; n < 4; ++n) placeParticle(slots[n], 0.1f, 0).position[0] = -0.75f + 0.5f * n;
+    system_.smokeTexture = 0;  // flat squares of the particle colour
+    for (int limit : limits) {
+        system_.particleLimit = limit;
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawAt(0.15f);
+        for (int n = 0; n < 4; ++n) {
+            const int x = static_cast<int>((0.125 + 0.25 * n) * testgl::kWindowWidth);
+            EXPECT_EQ(testgl::pixelAt(x, 384).r > 0, slots[n] < limit)
+                << "slot " << slots[n] << " with limit " << limit;
+        }
+    }
+}
+
 TEST_F(ParticleDrawTest, DrawsOverNearerDepthAndWritesItsOwn) {
     placeParticle(0, 0.25f, 0);
     glClearDepth(0.0);
@@ -200,11 +220,14 @@ FeedbackPolygons parseFeedback(const std::vector<GLfloat>& buffer, int used) {
     return out;
 }
 
+// Half the side is the size multiplier times the particle's size: the
+// multiplier is how '[' and ']' resize the glow.
 TEST_F(ParticleDrawTest, SquaresFaceTheViewerWhateverTheCameraAngles) {
-    struct Case { float pitch, heading, roll; };
-    const Case cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {-60, 120, 0}, {75, -200, 0},
-                          {10, 300, 15}};
-    const float h = 0.2f;
+    struct Case { float pitch, heading, roll, multiplier; };
+    const Case cases[] = {{0, 0, 0, 1}, {30, 0, 0, 1}, {0, 45, 0, 1}, {-60, 120, 0, 1},
+                          {75, -200, 0, 1}, {10, 300, 15, 1}, {0, 0, 0, 1.8f},
+                          {-60, 120, 0, 0.45f}};
+    const float size = 0.2f;
     const float angle = 33.0f;
     const float position[3] = {0.1f, -0.2f, 0.15f};
     for (const Case& c : cases) {
@@ -221,19 +244,20 @@ TEST_F(ParticleDrawTest, SquaresFaceTheViewerWhateverTheCameraAngles) {
         for (int r = 0; r < 3; ++r) {
             centre[r] = m[r] * position[0] + m[4 + r] * position[1] + m[8 + r] * position[2] + m[12 + r];
         }
-        Particle& p = placeParticle(0, h, angle);
+        Particle& p = placeParticle(0, size, angle);
         for (int k = 0; k < 3; ++k) p.position[k] = position[k];
 
         std::vector<GLfloat> buffer(256);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
         glRenderMode(GL_FEEDBACK);
-        system_.draw(0, 1.0f, 1.0f, c.pitch, c.heading, c.roll, 0.15f);
+        system_.draw(0, c.multiplier, 1.0f, c.pitch, c.heading, c.roll, 0.15f);
         const int used = glRenderMode(GL_RENDER);
         const FeedbackPolygons fb = parseFeedback(buffer, used);
         ASSERT_FALSE(fb.polygons.empty()) << "pitch " << c.pitch << " heading " << c.heading;
 
         // Corners in drawing order, turned counter-clockwise by angle - roll.
         const double turn = (angle - c.roll) * kDegreesToRadians;
+        const double h = c.multiplier * size;
         const double corner[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
         double expected[4][2];
         for (int k = 0; k < 4; ++k) {
@@ -251,8 +275,9 @@ TEST_F(ParticleDrawTest, SquaresFaceTheViewerWhateverTheCameraAngles) {
                 for (const auto& e : expected) {
                     known = known || (std::fabs(a[0] - e[0]) < 1e-4 && std::fabs(a[1] - e[1]) < 1e-4);
                 }
-                EXPECT_TRUE(known) << "pitch " << c.pitch << " heading " << c.heading << " vertex "
-                                   << a[0] << ", " << a[1];
+                EXPECT_TRUE(known) << "pitch " << c.pitch << " heading " << c.heading
+                                   << " multiplier " << c.multiplier << " vertex " << a[0] << ", "
+                                   << a[1];
             }
             EXPECT_GT(area, 0) << "counter-clockwise as the viewer sees it";
         }

@@ -335,4 +335,34 @@ TEST_F(CameraTest, AfterAPointerMoveTheManualStepRunsEveryFrame) {
     RecordProperty("realPointerEvents", g_realPointerEvents);
 }
 
+// The manual step measures the next pointer offset from (450, 350), so it
+// must put the real pointer there: left where it is, the hidden pointer
+// would drift, the heading would turn by its absolute offset and stop at
+// the screen's edge. The path branch leaves the pointer alone (in the
+// window the 'f' key makes, the arrow cursor is the user's).
+TEST_F(CameraTest, OnlyTheManualStepSendsThePointerHome) {
+    struct Case {
+        const char* what;
+        int cameraMode, mouseMoved;
+        bool sentHome;
+    };
+    const Case cases[] = {
+        {"manual, after a pointer event", 1, 1, true},
+        {"manual, no pointer event", 1, 0, false},
+        {"auto, after a pointer event", 0, 1, false},
+    };
+    const testgl::PointerSpot away{612, 201};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glutWarpPointer(away.x, away.y);
+        g_settings.cameraMode = c.cameraMode;
+        g_mouseMoved = c.mouseMoved;
+        stepCamera();
+        testgl::PointerSpot spot{-1, -1};
+        ASSERT_TRUE(testgl::pointerInWindow(&spot));
+        EXPECT_EQ(spot.x, c.sentHome ? 450 : away.x);
+        EXPECT_EQ(spot.y, c.sentHome ? 350 : away.y);
+    }
+}
+
 }  // namespace

@@ -304,13 +304,16 @@ Vertex3 sphereVertexAt(double s, double t, int slices, int stacks, double radius
 struct TexturedVertex {
     Vertex3 position;
     double s, t;
+    double colour[4];  // as lighting left it, before texturing
 };
 
-// The triangle vertices of one drawScene with their texture coordinates,
-// in world coordinates under an identity base view (the window as in
-// feedbackSceneVertices, back faces culled as the program culls them).
-std::vector<TexturedVertex> feedbackTexturedSceneVertices() {
-    std::vector<TexturedVertex> vertices;
+using FeedbackPolygon = std::vector<TexturedVertex>;
+
+// The polygons of one drawScene with their texture coordinates and lit
+// colours, in world coordinates under an identity base view (the window as
+// in feedbackSceneVertices, back faces culled as the program culls them).
+std::vector<FeedbackPolygon> feedbackTexturedScenePolygons() {
+    std::vector<FeedbackPolygon> polygons;
     std::vector<GLfloat> buffer(400000);
     glViewport(0, 0, 400, 400);
     glMatrixMode(GL_PROJECTION);
@@ -327,22 +330,48 @@ std::vector<TexturedVertex> feedbackTexturedSceneVertices() {
     for (GLint i = 0; i < used;) {
         EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
         const int n = static_cast<int>(buffer[i + 1]);
+        FeedbackPolygon polygon;
         for (int k = 0; k < n; ++k) {
             const GLfloat* v = &buffer[i + 2 + kFloatsPerVertex * k];
             const Vertex3 world{v[0] / 100.0 - 2.0, v[1] / 100.0 - 2.0, -(2.0 * v[2] - 1.0) * 10.0};
-            vertices.push_back({world, v[7] / v[10], v[8] / v[10]});
+            polygon.push_back({world, v[7] / v[10], v[8] / v[10], {v[3], v[4], v[5], v[6]}});
         }
+        polygons.push_back(polygon);
         i += 2 + kFloatsPerVertex * n;
     }
     glViewport(0, 0, testgl::kWindowWidth, testgl::kWindowHeight);
+    return polygons;
+}
+
+std::vector<TexturedVertex> feedbackTexturedSceneVertices() {
+    std::vector<TexturedVertex> vertices;
+    for (const FeedbackPolygon& polygon : feedbackTexturedScenePolygons()) {
+        vertices.insert(vertices.end(), polygon.begin(), polygon.end());
+    }
     return vertices;
 }
 
+// Where the orbit (10 degrees per unit of phase), the tilt (oscillator 0 at
+// frequency 0.25, -40 to 40 degrees about x), the spin (50 degrees per unit)
+// and, for the moon, its own turn (-100 degrees per unit) and the 0.3 offset
+// put the two spheres' frames, in world coordinates.
+struct SphereFrames {
+    Mat4 planet, moon;
+};
+
+SphereFrames sphereFramesAt(double phase) {
+    const double tilt = (std::sin(0.25 * phase) * 0.5 + 0.5) * 80.0 - 40.0;
+    Mat4 planet = turnAboutY(static_cast<float>(phase * 10.0));
+    planet = times(planet, shift(0.0, 0.0, -1.0));
+    planet = times(planet, turnAboutX(static_cast<float>(tilt)));
+    planet = times(planet, turnAboutY(static_cast<float>(phase * 50.0)));
+    Mat4 moon = times(planet, turnAboutY(static_cast<float>(phase * -100.0)));
+    moon = times(moon, shift(0.3, 0.0, 0.0));
+    return SphereFrames{planet, moon};
+}
+
 // The planet's whole frame, not only its centre: every vertex of both
-// spheres, told apart by its texture coordinate, lands where the orbit
-// (10 degrees per unit of phase), the tilt (oscillator 0 at frequency 0.25,
-// -40 to 40 degrees about x), the spin (50 degrees per unit) and, for the
-// moon, its own turn (-100 degrees per unit) and the 0.3 offset put it.
+// spheres, told apart by its texture coordinate, lands where its frame puts it.
 TEST_F(CompositionTest, PlanetAndMoonVerticesFollowOrbitTiltSpinAndMoonTurn) {
     g_particles.particleLimit = 0;  // nothing but the two spheres in the feedback
     constexpr int kMesh = 10;
@@ -352,13 +381,9 @@ TEST_F(CompositionTest, PlanetAndMoonVerticesFollowOrbitTiltSpinAndMoonTurn) {
     for (double phase : {2.3, 5.0, 7.9}) {
         SCOPED_TRACE(testing::Message() << "phase " << phase);
         g_oscPhase[0] = phase;
-        const double tilt = (std::sin(0.25 * phase) * 0.5 + 0.5) * 80.0 - 40.0;
-        Mat4 planet = turnAboutY(static_cast<float>(phase * 10.0));
-        planet = times(planet, shift(0.0, 0.0, -1.0));
-        planet = times(planet, turnAboutX(static_cast<float>(tilt)));
-        planet = times(planet, turnAboutY(static_cast<float>(phase * 50.0)));
-        Mat4 moon = times(planet, turnAboutY(static_cast<float>(phase * -100.0)));
-        moon = times(moon, shift(0.3, 0.0, 0.0));
+        const SphereFrames frames = sphereFramesAt(phase);
+        const Mat4& planet = frames.planet;
+        const Mat4& moon = frames.moon;
         const Vertex3 planetCentre = apply(planet, {0.0, 0.0, 0.0});
         int onPlanet = 0, onMoon = 0;
         for (const TexturedVertex& v : feedbackTexturedSceneVertices()) {
@@ -373,6 +398,124 @@ TEST_F(CompositionTest, PlanetAndMoonVerticesFollowOrbitTiltSpinAndMoonTurn) {
         // Only the front half of each sphere is drawn.
         EXPECT_GT(onPlanet, 100);
         EXPECT_GT(onMoon, 100);
+    }
+}
+
+// Twice the signed area of a polygon's outline on the window (x right,
+// y up): positive when it winds counter-clockwise, as front faces do.
+double windingArea(const FeedbackPolygon& polygon) {
+    double area = 0.0;
+    for (size_t k = 0; k < polygon.size(); ++k) {
+        const Vertex3& a = polygon[k].position;
+        const Vertex3& b = polygon[(k + 1) % polygon.size()].position;
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+// Back faces are culled while the spheres are drawn: in the line and point
+// modes ('w') no depth hides a far side, so none may be sent at all.
+TEST_F(CompositionTest, SpheresSendOnlyTheFacesTurnedToTheViewer) {
+    g_particles.particleLimit = 0;  // nothing but the two spheres in the feedback
+    g_settings.tessellation = 12;
+    for (double phase : {0.0, 9.0, 22.0}) {
+        SCOPED_TRACE(testing::Message() << "phase " << phase);
+        g_oscPhase[0] = phase;
+        int turnedAway = 0, polygons = 0;
+        for (const FeedbackPolygon& polygon : feedbackTexturedScenePolygons()) {
+            ++polygons;
+            turnedAway += windingArea(polygon) < -1e-9 ? 1 : 0;
+        }
+        EXPECT_GT(polygons, 100);
+        EXPECT_EQ(turnedAway, 0);
+    }
+}
+
+// The cosine between a sphere vertex's outward normal and the direction
+// from it to the light.
+double incidence(const Vertex3& vertex, const Vertex3& centre, const Vertex3& light) {
+    const double normal[3] = {vertex.x - centre.x, vertex.y - centre.y, vertex.z - centre.z};
+    const double toLight[3] = {light.x - vertex.x, light.y - vertex.y, light.z - vertex.z};
+    const double dot = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
+    return dot / (distance(vertex, centre) * distance(vertex, light));
+}
+
+// The moon's light is set before the moon is drawn and has no ambient and
+// no highlight: its far side is black and its lit side 0.99 times the
+// cosine of incidence. The planet, lit first, keeps 0.075 of scene ambient
+// and 0.075 of the light's on its far side. The light stands cameraZ
+// straight ahead of the base eye: here, under an identity base view, at
+// (0, 0, -cameraZ).
+TEST_F(CompositionTest, TheMoonsFarSideIsBlackAndThePlanetsOnlyDim) {
+    g_particles.particleLimit = 0;  // nothing but the two spheres in the feedback
+    g_settings.tessellation = 16;
+    const double planetRadius = 0.07;  // at objectSize 1
+    const Vertex3 light{0.0, 0.0, -g_settings.cameraZ};
+    for (double phase : {4.5, 9.0}) {
+        SCOPED_TRACE(testing::Message() << "phase " << phase);
+        g_oscPhase[0] = phase;
+        const SphereFrames frames = sphereFramesAt(phase);
+        const Vertex3 planetCentre = apply(frames.planet, {0.0, 0.0, 0.0});
+        const Vertex3 moonCentre = apply(frames.moon, {0.0, 0.0, 0.0});
+        int planetDark = 0, moonDark = 0, moonLit = 0;
+        for (const TexturedVertex& v : feedbackTexturedSceneVertices()) {
+            const bool isPlanet = distance(v.position, planetCentre) < planetRadius * 1.5;
+            const double cosine = incidence(v.position, isPlanet ? planetCentre : moonCentre, light);
+            const char* body = isPlanet ? "planet" : "moon";
+            if (cosine < -0.02) {  // clear of the terminator
+                const double ambient = isPlanet ? 0.15 : 0.0;
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(v.colour[k], ambient, 2e-3) << "dark " << body;
+                ++(isPlanet ? planetDark : moonDark);
+            } else if (!isPlanet && cosine > 0.02) {
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(v.colour[k], 0.99 * cosine, 5e-3) << "lit moon";
+                ++moonLit;
+            }
+        }
+        EXPECT_GT(planetDark, 20);
+        EXPECT_GT(moonDark, 20);
+        EXPECT_GT(moonLit, 20);
+    }
+}
+
+// drawScene hands the camera's own pitch and heading to the billboards, so
+// that after the mouse has turned the view the glow's squares still face
+// the viewer: all corners of each square at one eye depth.
+TEST_F(CompositionTest, TheGlowFacesTheViewerAfterTheCameraTurns) {
+    for (double heading : {35.0, -120.0}) {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        runFrames(20, 9.0, 0.0, false);  // some particles of every age
+        g_camHeading = heading;
+        g_mouseMoved = 1;  // the manual step then keeps the pose
+        setupView();
+        applyCamera();
+        // A parallel projection makes window depth proportional to eye depth.
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        std::vector<GLfloat> buffer(400000);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        drawScene();
+        const GLint used = glRenderMode(GL_RENDER);
+        constexpr int kFloatsPerVertex = 3 + 4;  // window position, RGBA
+        int billboardPolygons = 0;
+        for (GLint i = 0; i < used;) {
+            const int n = static_cast<int>(buffer[i + 1]);
+            const GLfloat* first = &buffer[i + 2];
+            // A billboard's colour is (f, f / 2, f / 4) with alpha f, its
+            // fade; the lit spheres are grey with alpha 1.
+            const bool billboard = first[4] != first[3] || first[6] < 1.0f;
+            if (billboard) {
+                ++billboardPolygons;
+                for (int k = 1; k < n; ++k) {
+                    EXPECT_NEAR(first[kFloatsPerVertex * k + 2], first[2], 1e-6)
+                        << "billboard polygon " << billboardPolygons << " corner " << k;
+                }
+            }
+            i += 2 + kFloatsPerVertex * n;
+        }
+        EXPECT_GT(billboardPolygons, 5);
     }
 }
 

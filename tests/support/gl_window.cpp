@@ -3,6 +3,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -77,6 +78,17 @@ Rgba pixelAt(int x, int y) {
 void clearGlErrors() {
     for (int i = 0; i < 100 && glGetError() != GL_NO_ERROR; ++i) {
     }
+}
+
+bool pointerInWindow(PointerSpot* spot) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == 0) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &spot->x, &spot->y,
+                         &buttons) == True;
 }
 
 void GlTest::SetUp() {

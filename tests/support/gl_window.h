@@ -25,6 +25,11 @@ struct Rgba { int r, g, b, a; };
 Rgba pixelAt(int x, int y);
 // Drains glGetError so that a test starts with no pending error.
 void clearGlErrors();
+// Where the X server has the pointer, in pixels from the window's top-left
+// corner as GLUT counts them. Asked on GLUT's own connection, so that a
+// pointer warp sent before is already done. False if the query fails.
+struct PointerSpot { int x, y; };
+bool pointerInWindow(PointerSpot* spot);
 
 // Base fixture for tests that draw: window at 1024 x 768, default GL state
 // for the switches the program touches, identity matrices, cleared buffers.

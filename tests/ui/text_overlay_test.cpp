@@ -148,6 +148,59 @@ TEST_F(TextOverlayTest, LeavesThePromisedGlState) {
     }
 }
 
+// A sheet of white cells, each opaque in its left half and faint (alpha
+// `fringe`) in its right half, like the soft edge of a filtered stroke.
+GLuint makeFringedSheet(uint8_t fringe) {
+    const int side = fontsheet::kSheetSize;
+    std::vector<uint8_t> texels(side * side * 4, 255);
+    for (int ty = 0; ty < side; ++ty) {
+        for (int tx = 0; tx < side; ++tx) {
+            if (tx % 8 >= 4) texels[(ty * side + tx) * 4 + 3] = fringe;
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// While glyphs are drawn the alpha test drops texels of alpha 0.1 or less,
+// and depth writes are off whatever the caller's depth test: no faint fringe
+// is blended into the picture, and the depth the scene left stays (in the
+// mode without clearing nothing would fill a hole punched by text).
+TEST_F(TextOverlayTest, GlyphsDropFaintTexelsAndKeepTheDepthBelow) {
+    struct Case {
+        uint8_t fringe;
+        int seen;  // red of a fringe pixel, blended over black by its alpha
+    };
+    const Case cases[] = {{25, 0}, {38, 38}};
+    const int h = testgl::kWindowHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fringe alpha " << int(c.fringe));
+        g_text.fontTexture = makeFringedSheet(c.fringe);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // as the scene leaves it
+        glEnable(GL_DEPTH_TEST);
+        glClearDepth(0.75);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+
+        g_text.drawText("A", 10, 25, 20.0f);
+
+        EXPECT_EQ(fontsheet::pixelFromTop(11, 14, h).r, 255) << "the opaque half";
+        EXPECT_NEAR(fontsheet::pixelFromTop(16, 14, h).r, c.seen, 1) << "the faint half";
+        // The glyph's quad: x 10 to 19, 5 to 24 pixels below the top.
+        std::vector<float> depth(10 * 20);
+        glReadPixels(10, h - 25, 10, 20, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        for (size_t i = 0; i < depth.size(); ++i) ASSERT_NEAR(depth[i], 0.75f, 1e-5) << "pixel " << i;
+        glDisable(GL_DEPTH_TEST);
+        glDeleteTextures(1, &g_text.fontTexture);
+    }
+}
+
 TEST_F(TextOverlayTest, EmptyTextDrawsNothingAndRecordsAnEmptyLine) {
     strcpy(g_text.message, "old");
     glEnable(GL_BLEND);

@@ -1,0 +1,105 @@
+// What the program's own initScene leaves in a real window: the pointer on
+// the point the mouse is measured from, no visible cursor, and the lighting
+// state that shapes the planet's highlight.
+// GoogleTest first: Xlib defines None and Bool as macros.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <unistd.h>
+
+#include "app/window.h"
+#include "tests/support/gl_window.h"
+
+namespace {
+
+// Other test programs on the same X server may map their windows over ours;
+// the cursor shown is that of the window under the pointer.
+constexpr int kRaiseAttempts = 50;
+
+class StartState : public ::testing::Test {
+protected:
+    // Once per process: a second call would register and switch again.
+    static void SetUpTestSuite() {
+        ASSERT_NE(testgl::ensureWindow(), 0);
+        // Away from (450, 350), so that only initScene can bring it there.
+        glutWarpPointer(37, 41);
+        initResult_ = initScene();
+    }
+    static bool initResult_;
+};
+bool StartState::initResult_ = false;
+
+TEST_F(StartState, PointerRestsOnTheReferencePoint) {
+    EXPECT_TRUE(initResult_);
+    testgl::PointerSpot spot{-1, -1};
+    ASSERT_TRUE(testgl::pointerInWindow(&spot));
+    EXPECT_EQ(spot.x, 450);
+    EXPECT_EQ(spot.y, 350);
+}
+
+// Every pixel of the cursor image is fully transparent.
+bool cursorIsInvisible(Display* display) {
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr) return false;
+    bool invisible = true;
+    for (int i = 0; i < image->width * image->height; ++i) {
+        invisible = invisible && (image->pixels[i] >> 24) == 0;
+    }
+    XFree(image);
+    return invisible;
+}
+
+// The top-level window under the pointer.
+Window windowUnderPointer(Display* display) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return child;
+}
+
+TEST_F(StartState, CursorIsHidden) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    int eventBase = 0, errorBase = 0, major = 2, minor = 0;
+    ASSERT_TRUE(XFixesQueryExtension(display, &eventBase, &errorBase));
+    XFixesQueryVersion(display, &major, &minor);
+    for (int attempt = 0; attempt < kRaiseAttempts; ++attempt) {
+        XRaiseWindow(display, window);
+        XSync(display, False);
+        if (windowUnderPointer(display) != window) {
+            usleep(10000);
+            continue;
+        }
+        const bool invisible = cursorIsInvisible(display);
+        if (windowUnderPointer(display) != window) continue;
+        EXPECT_TRUE(invisible) << "a visible cursor over the program's window";
+        return;
+    }
+    FAIL() << "the pointer never stood over the program's window";
+}
+
+// A local viewer and shininess 50 give the planet its small, true highlight;
+// colour material lets the white colour and the texture set its surface.
+TEST_F(StartState, LightingStateForThePlanetsSurface) {
+    GLint localViewer = 0, face = 0, parameter = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
+    EXPECT_EQ(localViewer, 1);
+    for (GLenum side : {GL_FRONT, GL_BACK}) {
+        GLfloat shininess = 0.0f;
+        glGetMaterialfv(side, GL_SHININESS, &shininess);
+        EXPECT_EQ(shininess, 50.0f) << (side == GL_FRONT ? "front" : "back");
+    }
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
+    EXPECT_EQ(face, GL_FRONT_AND_BACK);
+    EXPECT_EQ(parameter, GL_AMBIENT_AND_DIFFUSE);
+}
+
+}  // namespace
