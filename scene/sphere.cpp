@@ -1,5 +1,11 @@
 // The sphere of the planet and the moon: one triangle strip per latitude band,
 // sent in immediate mode with a normal, a texture coordinate and a position per vertex.
+//
+// A row's sine, cosine and t are shared by all the row's vertices, and a
+// column's sine, cosine and s by every row, so one call works each out once
+// and sends every vertex from them: the same expressions on the same inputs,
+// so every value sent is bit for bit the one worked out per vertex. Nothing
+// is kept from one call to the next.
 #include "scene/sphere.h"
 
 #include <GL/gl.h>
@@ -19,30 +25,79 @@ struct SphereGrid {
     double texScaleS, texScaleT, texOffsetS, texOffsetT;
 };
 
-// One vertex of row r at position column k; the texture column n differs from
-// k only on the closing pair, so that s keeps running past the seam.
-void sendVertex(const SphereGrid& g, int r, int k, int n) {
+// What every vertex of row r shares.
+struct Row {
+    double sinPhi, cosPhi;
+    double t;
+};
+
+// What every vertex of position column k and texture column n shares; n
+// differs from k only on the closing pair, so that s keeps running past the seam.
+struct Column {
+    double sinTheta, cosTheta;
+    double s;
+};
+
+Row rowAt(const SphereGrid& g, int r) {
     const double phi = r * g.latitudeStep;
+    return Row{std::sin(phi), std::cos(phi), r * g.texScaleT / g.stacks + g.texOffsetT};
+}
+
+Column columnAt(const SphereGrid& g, int k, int n) {
     const double theta = k * g.longitudeStep;
-    const double nx = std::sin(phi) * std::sin(theta);
-    const double ny = std::cos(phi);
-    const double nz = std::sin(phi) * std::cos(theta);
+    return Column{std::sin(theta), std::cos(theta), n * g.texScaleS / g.slices + g.texOffsetS};
+}
+
+// The position column of texture column n: n = -1 closes the ring on column slices - 1.
+int positionColumn(const SphereGrid& g, int n) { return n < 0 ? g.slices - 1 : n; }
+
+// The normal is the unit direction (sin phi sin theta, cos phi, sin phi cos
+// theta); the vertex is the radius times it.
+void sendVertex(const SphereGrid& g, const Row& row, const Column& column) {
+    const double nx = row.sinPhi * column.sinTheta;
+    const double ny = row.cosPhi;
+    const double nz = row.sinPhi * column.cosTheta;
     glNormal3d(nx, ny, nz);
-    glTexCoord2d(n * g.texScaleS / g.slices + g.texOffsetS,
-                 r * g.texScaleT / g.stacks + g.texOffsetT);
+    glTexCoord2d(column.s, row.t);
     glVertex3d(g.radius * nx, g.radius * ny, g.radius * nz);
 }
 
-// The band between rows i and i + 1, walked with falling longitude so that its
-// triangles wind counter-clockwise seen from outside.
-void drawBand(const SphereGrid& g, int i) {
+// The band between rows `upper` and `lower`, walked with falling longitude so
+// that its triangles wind counter-clockwise seen from outside. columns[n + 1]
+// holds texture column n, from n = -1 to slices - 1.
+void drawBand(const SphereGrid& g, const Row& upper, const Row& lower, const Column* columns) {
     glBegin(GL_TRIANGLE_STRIP);
     for (int n = g.slices - 1; n >= -1; --n) {
-        const int k = n < 0 ? g.slices - 1 : n;  // n = -1 closes the ring
-        sendVertex(g, i + 1, k, n);
-        sendVertex(g, i, k, n);
+        sendVertex(g, lower, columns[n + 1]);
+        sendVertex(g, upper, columns[n + 1]);
     }
     glEnd();
+}
+
+// Each row and column worked out once; band i reuses row i from band i - 1.
+void drawFromTables(const SphereGrid& g) {
+    Column columns[kSphereTableColumns + 1];
+    for (int n = -1; n <= g.slices - 1; ++n) columns[n + 1] = columnAt(g, positionColumn(g, n), n);
+    Row upper = rowAt(g, 0);
+    for (int i = 0; i <= g.stacks - 2; ++i) {
+        const Row lower = rowAt(g, i + 1);
+        drawBand(g, upper, lower, columns);
+        upper = lower;
+    }
+}
+
+// Too many columns for the table (the tessellations the keys reach, 3 to 40,
+// all fit): every vertex worked out on its own.
+void drawVertexByVertex(const SphereGrid& g) {
+    for (int i = 0; i <= g.stacks - 2; ++i) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int n = g.slices - 1; n >= -1; --n) {
+            const int k = positionColumn(g, n);
+            sendVertex(g, rowAt(g, i + 1), columnAt(g, k, n));
+            sendVertex(g, rowAt(g, i), columnAt(g, k, n));
+        }
+        glEnd();
+    }
 }
 }  // namespace
 
@@ -52,5 +107,9 @@ void drawSphere(double radius, int slices, int stacks, double texScaleS, double 
     if (stacks < 2 || slices < 1) return;
     const SphereGrid g{radius,    slices,    stacks,     kFullTurn / slices, kHalfTurn / (stacks - 1),
                        texScaleS, texScaleT, texOffsetS, texOffsetT};
-    for (int i = 0; i <= stacks - 2; ++i) drawBand(g, i);
+    if (slices <= kSphereTableColumns) {
+        drawFromTables(g);
+    } else {
+        drawVertexByVertex(g);
+    }
 }

@@ -1,0 +1,205 @@
+// pyrelux_bench_sphere_floor: a frame's two spheres, planet and moon, drawn
+// by drawSphere against their floor: the same GL calls in the same order,
+// sent from arrays filled before any timing, so that the floor is the bare
+// cost of the call stream and the difference is the program's own vertex math.
+//
+// Both run with no GL context current, as in pyrelux_bench_work: libglvnd
+// then routes every GL entry to a function that does nothing, and none of
+// Mesa's vertex work is timed. They take turns in blocks, every other block
+// in the reverse order, so that the machine's noise hits both alike.
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_clock.h"
+#include "scene/sphere.h"
+#include "tools/screenshot/demo_run.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kTessellation = 40;  // the default slices and stacks
+constexpr double kPlanetRadius = 0.07;
+constexpr double kMoonRadius = 0.015;
+constexpr int kDefaultBlocks = 60;
+constexpr int kDefaultFramesPerBlock = 50;
+constexpr int kWarmUpFrames = 200;  // both kinds, before the first block
+constexpr double kMicrosecondsPerSecond = 1e6;
+constexpr double kAim = 1.3;  // drawSphere at most this many times its floor
+
+struct Vertex {
+    double normal[3];
+    double tex[2];
+    double pos[3];
+};
+
+// The call stream of one drawSphere call: bands of equal length, in order.
+struct SphereStream {
+    int bands = 0;
+    int verticesPerBand = 0;
+    std::vector<Vertex> vertices;
+};
+
+// The sphere's vertices in the order drawSphere sends them (lower row first
+// in each pair, columns falling to the closing n = -1), so that the floor
+// hands GL the sphere's values too; with no context current the values do
+// not change what a call costs.
+SphereStream sphereStream(double radius, int slices, int stacks) {
+    const double longitudeStep = 6.283185307 / slices;
+    const double latitudeStep = 3.141592654 / (stacks - 1);
+    SphereStream stream;
+    stream.bands = stacks - 1;
+    stream.verticesPerBand = 2 * (slices + 1);
+    for (int i = 0; i < stream.bands; ++i) {
+        for (int n = slices - 1; n >= -1; --n) {
+            const int k = n < 0 ? slices - 1 : n;
+            for (int r : {i + 1, i}) {
+                const double phi = r * latitudeStep;
+                const double theta = k * longitudeStep;
+                const double d[3] = {std::sin(phi) * std::sin(theta), std::cos(phi),
+                                     std::sin(phi) * std::cos(theta)};
+                stream.vertices.push_back(Vertex{{d[0], d[1], d[2]},
+                                                 {static_cast<double>(n) / slices,
+                                                  static_cast<double>(r) / stacks},
+                                                 {radius * d[0], radius * d[1], radius * d[2]}});
+            }
+        }
+    }
+    return stream;
+}
+
+// The floor: one strip per band, normal, texture coordinate and position per vertex.
+void sendStream(const SphereStream& stream) {
+    const Vertex* v = stream.vertices.data();
+    for (int band = 0; band < stream.bands; ++band) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j < stream.verticesPerBand; ++j, ++v) {
+            glNormal3d(v->normal[0], v->normal[1], v->normal[2]);
+            glTexCoord2d(v->tex[0], v->tex[1]);
+            glVertex3d(v->pos[0], v->pos[1], v->pos[2]);
+        }
+        glEnd();
+    }
+}
+
+void drawSpheres(int frames) {
+    for (int f = 0; f < frames; ++f) {
+        drawSphere(kPlanetRadius, kTessellation, kTessellation, 1.0, 1.0, 0.0, 0.0);
+        drawSphere(kMoonRadius, kTessellation, kTessellation, 1.0, 1.0, 0.0, 0.0);
+    }
+}
+
+void sendFloors(const SphereStream& planet, const SphereStream& moon, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        sendStream(planet);
+        sendStream(moon);
+    }
+}
+
+// Holds no GL context while it lives, and puts the window's back after.
+class NoContext {
+public:
+    NoContext()
+        : display_(glXGetCurrentDisplay()),
+          drawable_(glXGetCurrentDrawable()),
+          context_(glXGetCurrentContext()) {
+        glXMakeCurrent(display_, None, nullptr);
+    }
+    ~NoContext() { glXMakeCurrent(display_, drawable_, context_); }
+
+private:
+    Display* display_;
+    GLXDrawable drawable_;
+    GLXContext context_;
+};
+
+struct Options {
+    int blocks = kDefaultBlocks;
+    int framesPerBlock = kDefaultFramesPerBlock;
+};
+
+struct Comparison {
+    double spheresUs = 0.0;  // mean per frame, planet and moon by drawSphere
+    double floorUs = 0.0;    // mean per frame, the same two call streams from arrays
+    double medianBlockRatio = 0.0;
+};
+
+Comparison compare(const Options& options) {
+    const SphereStream planet = sphereStream(kPlanetRadius, kTessellation, kTessellation);
+    const SphereStream moon = sphereStream(kMoonRadius, kTessellation, kTessellation);
+    NoContext noContext;
+    drawSpheres(kWarmUpFrames);
+    sendFloors(planet, moon, kWarmUpFrames);
+    double spheresTotal = 0.0;
+    double floorTotal = 0.0;
+    std::vector<double> blockRatios;
+    for (int block = 0; block < options.blocks; ++block) {
+        double spheres = 0.0;
+        double floor = 0.0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const double start = monotonicSeconds();
+            const bool spheresTurn = (block + turn) % 2 == 0;
+            if (spheresTurn) {
+                drawSpheres(options.framesPerBlock);
+                spheres = monotonicSeconds() - start;
+            } else {
+                sendFloors(planet, moon, options.framesPerBlock);
+                floor = monotonicSeconds() - start;
+            }
+        }
+        spheresTotal += spheres;
+        floorTotal += floor;
+        blockRatios.push_back(spheres / floor);
+    }
+    std::sort(blockRatios.begin(), blockRatios.end());
+    const double toMeanUs =
+        kMicrosecondsPerSecond / (static_cast<double>(options.blocks) * options.framesPerBlock);
+    return Comparison{spheresTotal * toMeanUs, floorTotal * toMeanUs,
+                      blockRatios[blockRatios.size() / 2]};
+}
+
+bool parsePositive(const char* text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed <= 0) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        int* target = std::strcmp(argv[i], "--blocks") == 0   ? &options.blocks
+                      : std::strcmp(argv[i], "--frames") == 0 ? &options.framesPerBlock
+                                                              : nullptr;
+        if (target == nullptr || !parsePositive(argv[i + 1], *target)) return false;
+    }
+    return argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: pyrelux_bench_sphere_floor [--blocks N] [--frames N]\n");
+        return 2;
+    }
+    // A window's context, made current and then let go, as the work benchmark has it.
+    demorun::openWindow(kWidth, kHeight);
+    const Comparison c = compare(options);
+    std::printf("sphere floor: planet and moon at %d x %d, %d blocks of %d frames each kind, "
+                "no GL context current\n",
+                kTessellation, kTessellation, options.blocks, options.framesPerBlock);
+    std::printf("drawSphere, both spheres:   %8.2f us a frame\n", c.spheresUs);
+    std::printf("floor, the same call stream: %7.2f us a frame\n", c.floorUs);
+    std::printf("ratio %.3f, block median %.3f: %s (aim <= %.1f)\n", c.spheresUs / c.floorUs,
+                c.medianBlockRatio, c.medianBlockRatio <= kAim ? "met" : "missed", kAim);
+    return 0;
+}
