@@ -7,7 +7,6 @@
 // nothing, so what is timed is the program's loops, sines and cosines plus
 // the bare cost of calling the GL entries, and none of Mesa's vertex work.
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "app/settings.h"
 #include "osc/oscillators.h"
 #include "particles/particle_system.h"
+#include "bench/no_context.h"
 #include "scene/sphere.h"
 #include "tools/screenshot/demo_run.h"
 
@@ -32,7 +32,6 @@ constexpr int kFramesPerLap = 1000;    // particle frames before the cloud is pu
 constexpr int kTessellation = 40;      // the default slices and stacks
 constexpr double kPlanetRadius = 0.07;
 constexpr double kMoonRadius = 0.015;
-constexpr double kAimMicroseconds = 50.0;
 
 // The cloud as the real frames left it, and the time of their last frame.
 ParticleSystem g_steadyCloud;
@@ -66,23 +65,6 @@ void BM_ParticleEmitAndUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParticleEmitAndUpdate);
-
-// Holds no GL context while it lives, and puts the window's back after.
-class NoContext {
-public:
-    NoContext()
-        : display_(glXGetCurrentDisplay()),
-          drawable_(glXGetCurrentDrawable()),
-          context_(glXGetCurrentContext()) {
-        glXMakeCurrent(display_, None, nullptr);
-    }
-    ~NoContext() { glXMakeCurrent(display_, drawable_, context_); }
-
-private:
-    Display* display_;
-    GLXDrawable drawable_;
-    GLXContext context_;
-};
 
 void BM_SphereVertexMath(benchmark::State& state) {
     NoContext noContext;
@@ -125,9 +107,9 @@ public:
             if (found == microseconds_.end()) return;  // filtered out: no sum
             total += found->second;
         }
-        std::printf("\nper frame (oscillators + particles + planet and moon): %.2f us, %s "
-                    "(aim < %.0f us)\n",
-                    total, total < kAimMicroseconds ? "met" : "missed", kAimMicroseconds);
+        // The spheres' share is judged against their bare call stream by
+        // pyrelux_bench_sphere_floor; this is the figure beside it.
+        std::printf("\nper frame (oscillators + particles + planet and moon): %.2f us\n", total);
     }
 
 private:

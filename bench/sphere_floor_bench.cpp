@@ -8,7 +8,6 @@
 // Mesa's vertex work is timed. They take turns in blocks, every other block
 // in the reverse order, so that the machine's noise hits both alike.
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/no_context.h"
 #include "scene/sphere.h"
 #include "tools/screenshot/demo_run.h"
 
@@ -102,23 +102,6 @@ void sendFloors(const SphereStream& planet, const SphereStream& moon, int frames
         sendStream(moon);
     }
 }
-
-// Holds no GL context while it lives, and puts the window's back after.
-class NoContext {
-public:
-    NoContext()
-        : display_(glXGetCurrentDisplay()),
-          drawable_(glXGetCurrentDrawable()),
-          context_(glXGetCurrentContext()) {
-        glXMakeCurrent(display_, None, nullptr);
-    }
-    ~NoContext() { glXMakeCurrent(display_, drawable_, context_); }
-
-private:
-    Display* display_;
-    GLXDrawable drawable_;
-    GLXContext context_;
-};
 
 struct Options {
     int blocks = kDefaultBlocks;
