@@ -11,7 +11,7 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # lintian, desktop-file-utils and man-db judge the package, the menu entry
 # and the manual page; openbox is the window manager the install test runs.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
-               libxtst-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox)
+               libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then

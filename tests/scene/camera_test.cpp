@@ -354,6 +354,7 @@ TEST_F(CameraTest, OnlyTheManualStepSendsThePointerHome) {
     const testgl::PointerSpot away{612, 201};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        testgl::ServerGrab onlyThisProgramMovesThePointer;
         glutWarpPointer(away.x, away.y);
         g_settings.cameraMode = c.cameraMode;
         g_mouseMoved = c.mouseMoved;

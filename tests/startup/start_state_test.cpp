@@ -26,20 +26,25 @@ protected:
     // Once per process: a second call would register and switch again.
     static void SetUpTestSuite() {
         ASSERT_NE(testgl::ensureWindow(), 0);
+        testgl::ServerGrab onlyThisProgramMovesThePointer;
         // Away from (450, 350), so that only initScene can bring it there.
         glutWarpPointer(37, 41);
         initResult_ = initScene();
+        pointerReadBack_ = testgl::pointerInWindow(&pointerAfterInit_);
     }
     static bool initResult_;
+    static bool pointerReadBack_;
+    static testgl::PointerSpot pointerAfterInit_;
 };
 bool StartState::initResult_ = false;
+bool StartState::pointerReadBack_ = false;
+testgl::PointerSpot StartState::pointerAfterInit_{-1, -1};
 
 TEST_F(StartState, PointerRestsOnTheReferencePoint) {
     EXPECT_TRUE(initResult_);
-    testgl::PointerSpot spot{-1, -1};
-    ASSERT_TRUE(testgl::pointerInWindow(&spot));
-    EXPECT_EQ(spot.x, 450);
-    EXPECT_EQ(spot.y, 350);
+    ASSERT_TRUE(pointerReadBack_);
+    EXPECT_EQ(pointerAfterInit_.x, 450);
+    EXPECT_EQ(pointerAfterInit_.y, 350);
 }
 
 // Every pixel of the cursor image is fully transparent.

@@ -91,6 +91,18 @@ bool pointerInWindow(PointerSpot* spot) {
                          &buttons) == True;
 }
 
+ServerGrab::ServerGrab() {
+    Display* display = glXGetCurrentDisplay();
+    if (display != nullptr) XGrabServer(display);
+}
+
+ServerGrab::~ServerGrab() {
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) return;
+    XUngrabServer(display);
+    XSync(display, False);
+}
+
 void GlTest::SetUp() {
     ASSERT_NE(ensureWindow(), 0);
     ASSERT_TRUE(resizeWindow(kWindowWidth, kWindowHeight));

@@ -31,6 +31,18 @@ void clearGlErrors();
 struct PointerSpot { int x, y; };
 bool pointerInWindow(PointerSpot* spot);
 
+// Holds the X server for this program alone while it lives. The pointer is
+// the server's, shared by every test program on it; tests that move it and
+// read it back hold the server, so that another program's warp cannot land
+// in between.
+class ServerGrab {
+public:
+    ServerGrab();
+    ~ServerGrab();
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
+};
+
 // Base fixture for tests that draw: window at 1024 x 768, default GL state
 // for the switches the program touches, identity matrices, cleared buffers.
 class GlTest : public ::testing::Test {
