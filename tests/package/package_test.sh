@@ -130,14 +130,16 @@ start_desktop() {
 }
 
 # Sets window to the id of the visible window titled Pyrelux, once mapped.
+# Start-up takes well under a second, but a loaded machine running the
+# whole suite in parallel can stretch it by far.
 wait_for_window() {
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         local id
         id="$(DISPLAY=$display xdotool search --onlyvisible --name '^Pyrelux$' 2> /dev/null | head -n 1 || true)"
         if [ -n "$id" ]; then window=$id; return; fi
         sleep 0.1
     done
-    fail "no Pyrelux window appeared on $display"
+    fail "no Pyrelux window appeared on $display; the program said: $(cat "$work/program.log")"
 }
 
 # run_installed BIN-FOLDER DATA-FOLDER PROGRAM: the launcher answers --help and
@@ -155,7 +157,7 @@ run_installed() {
 
     start_desktop
     # DISPLAY is unset, so only the passed-on -display can find the server.
-    env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$bin/pyrelux" -display "$display" &
+    env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 "$bin/pyrelux" -display "$display" > "$work/program.log" 2>&1 &
     local pid=$!
     wait_for_window
     [ "$(readlink "/proc/$pid/cwd")" = "$(cd "$data" && pwd -P)" ] ||
