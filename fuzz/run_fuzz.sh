@@ -19,6 +19,11 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
     exit 2
 fi
 
+if ! command -v clang++ > /dev/null; then
+    echo "run_fuzz.sh: clang++ not found; the fuzzer needs clang and libFuzzer (apt-get install clang libclang-rt-dev)" >&2
+    exit 1
+fi
+
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 header_bytes=54
 max_len=$((header_bytes + 3 * 256 * 256 + 256))  # a whole 256-pixel image and some
@@ -38,10 +43,6 @@ corpus="$work/corpus"
 mkdir -p "$corpus"
 rm -f "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* "$work"/slow-unit-*
 
-if ! command -v clang++ > /dev/null; then
-    echo "run_fuzz.sh: clang++ not found; the fuzzer needs clang and libFuzzer (apt-get install clang libclang-rt-dev)" >&2
-    exit 1
-fi
 echo "== building $work/bmp_decode_fuzz"
 if ! clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
