@@ -3,6 +3,8 @@
 #  - the run command's configure, then a hand-made configure of the test
 #    folders with the suite switched off, then the test command's configure
 #    (twice): both test folders must still list tests under every label;
+#    whether every test carries a label is checked by the test command
+#    itself, on its full build;
 #  - the run command without a display (none set, or one that is dead) must
 #    say so and fail at once, before it builds anything.
 # Usage: check_scripts.sh. Exits non-zero on the first fault it finds.
@@ -26,23 +28,24 @@ echo "== configure as the run command does, then a hand-made test configure"
 configure_demo
 configure_folder "$test_release_dir" -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF
 configure_folder "$test_sanitize_dir" -DPYRELUX_TESTS=OFF
-echo "== configure as the test command does (twice) and build"
+echo "== configure as the test command does (twice)"
 for _ in 1 2; do
     configure_test_release
     configure_test_sanitize
 done
-cmake --build "$test_release_dir" -j "$(nproc)" > /dev/null
-cmake --build "$test_sanitize_dir" -j "$(nproc)" > /dev/null
 
+# GoogleTest programs list their tests only once built; one small program
+# of each of the labels unit and gl is enough to show that the suite is
+# configured. The e2e and long tests are listed without a build.
+echo "== build one unit and one gl test program in each test folder"
 for dir in "$test_release_dir" "$test_sanitize_dir"; do
+    cmake --build "$dir" -j "$(nproc)" --target platform_tests startup_tests > /dev/null ||
+        fail "$dir cannot build its test programs"
     for label in "${test_labels[@]}"; do
         count="$(ctest --test-dir "$dir" -N -L "^$label\$" | sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
         [ "${count:-0}" -gt 0 ] || fail "$dir lists no test labelled $label"
         echo "   $(basename "$dir"): $count tests labelled $label"
     done
-    unlabelled="$(ctest --test-dir "$dir" -N -LE "^($(IFS='|'; echo "${test_labels[*]}"))\$" |
-        sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
-    [ "${unlabelled:-0}" -eq 0 ] || fail "$dir has $unlabelled tests without one of the labels"
 done
 
 echo "== the run command without a display"

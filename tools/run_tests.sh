@@ -33,6 +33,13 @@ run_stage() {
     local dir=$1
     shift
     cmake --build "$dir" -j "$jobs"
+    local unlabelled
+    unlabelled="$(ctest --test-dir "$dir" -N -LE "^($(IFS='|'; echo "${test_labels[*]}"))\$" |
+        sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
+    if [ "${unlabelled:-0}" -ne 0 ]; then
+        echo "run_tests.sh: $unlabelled tests in $dir carry none of the labels ${test_labels[*]}" >&2
+        return 1
+    fi
     local ctest_cmd=(ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@")
     local log="$dir/ctest-output.log" status=0
     "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
