@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kConnectTimeout = 10.0;
 constexpr double kWindowTimeout = 20.0;
+constexpr double kWindowManagerTimeout = 20.0;
 constexpr double kPollSeconds = 0.05;
 constexpr double kFramePollSeconds = 0.15;
 constexpr double kShotPollSeconds = 0.1;
@@ -34,13 +35,33 @@ std::string testName() {
 
 }  // namespace
 
+bool DemoOnDesktop::launchOnDesktop() {
+    Launch how;
+    how.windowManager = GetParam() == Desktop::Openbox;
+    return launch(how);
+}
+
+std::string desktopName(const ::testing::TestParamInfo<Desktop>& info) {
+    return info.param == Desktop::Openbox ? "Openbox" : "Bare";
+}
+
 int exitCodeOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
 bool DemoTest::launch(const FolderSetup& setup) {
+    Launch how;
+    how.setup = setup;
+    return launch(how);
+}
+
+bool DemoTest::launch(const Launch& how) {
     runDir_ = testOutputDir() + "/runs/" + testName();
-    EXPECT_TRUE(prepareRunDir(runDir_)) << "cannot prepare " << runDir_ << " from " << generatedImageDir();
-    if (setup) {
-        EXPECT_TRUE(setup(runDir_)) << "cannot set up the images in " << runDir_;
+    if (how.emptyFolder) {
+        EXPECT_TRUE(prepareEmptyDir(runDir_)) << "cannot prepare " << runDir_;
+    } else {
+        EXPECT_TRUE(prepareRunDir(runDir_)) << "cannot prepare " << runDir_ << " from " << generatedImageDir();
+    }
+    if (how.setup) {
+        EXPECT_TRUE(how.setup(runDir_)) << "cannot set up the images in " << runDir_;
     }
     if (!server_.start()) {
         ADD_FAILURE() << "Xvfb did not start";
@@ -50,8 +71,10 @@ bool DemoTest::launch(const FolderSetup& setup) {
         ADD_FAILURE() << "cannot connect to " << server_.displayName();
         return false;
     }
-    if (!demo_.start(runDir_, server_.displayName())) {
-        ADD_FAILURE() << "cannot start " << demoBinaryPath();
+    if (how.windowManager && !startWindowManager()) return false;
+    const std::string program = how.program.empty() ? demoBinaryPath() : how.program;
+    if (!demo_.start(runDir_, server_.displayName(), program)) {
+        ADD_FAILURE() << "cannot start " << program;
         return false;
     }
     auto deadline = Clock::now() + std::chrono::duration<double>(kWindowTimeout);
@@ -71,11 +94,27 @@ bool DemoTest::launch(const FolderSetup& setup) {
     return false;
 }
 
+bool DemoTest::startWindowManager() {
+    if (!windowManager_.start(server_.displayName())) {
+        ADD_FAILURE() << "cannot start openbox";
+        return false;
+    }
+    auto deadline = Clock::now() + std::chrono::duration<double>(kWindowManagerTimeout);
+    while (Clock::now() < deadline && windowManager_.alive()) {
+        if (client_.hasWindowManager()) return true;
+        pause(kPollSeconds);
+    }
+    ADD_FAILURE() << "openbox did not take the screen within " << kWindowManagerTimeout << " s; it "
+                  << (windowManager_.alive() ? "still runs" : "exited");
+    return false;
+}
+
 void DemoTest::TearDown() {
     // E2E_KEEP_SHOTS=1 keeps the captures of passing tests too.
     const char* keep = std::getenv("E2E_KEEP_SHOTS");
     if (HasFailure() || (keep && *keep == '1')) dumpShots();
     demo_.kill();
+    windowManager_.stop();
     client_.disconnect();
     server_.stop();
 }

@@ -13,6 +13,7 @@
 
 #include "demo_process.h"
 #include "pixel_checks.h"
+#include "window_manager.h"
 #include "x_client.h"
 #include "xvfb_server.h"
 
@@ -26,12 +27,25 @@ class DemoTest : public ::testing::Test {
 protected:
     using FolderSetup = std::function<bool(const std::string& runDir)>;
 
+    // How a test starts the program.
+    struct Launch {
+        // Changes the run folder after the good images are copied into it.
+        FolderSetup setup;
+        // Run the program from a folder that holds none of its images.
+        bool emptyFolder = false;
+        // The command to start; the built program when empty.
+        std::string program;
+        // Start openbox first and wait until it manages the screen.
+        bool windowManager = false;
+    };
+
     void TearDown() override;
 
     // Starts the server and the program; setup may change the run folder
     // (the good images are already in it). Fails the test and returns false
     // when the program's window does not become viewable in time.
     bool launch(const FolderSetup& setup = {});
+    bool launch(const Launch& how);
 
     // Seconds since the program was started; its own clock reads no more.
     double sinceStart() const;
@@ -76,16 +90,33 @@ protected:
 
     std::string runDir_;
     XvfbServer server_;
+    WindowManager windowManager_;
     XClient client_;
     DemoProcess demo_;
     unsigned long window_ = 0;
 
 private:
+    bool startWindowManager();
     void dumpShots() const;
 
     Clock::time_point windowSeen_{};
     std::vector<std::pair<std::string, Image>> shots_;
 };
+
+// Where a test runs the program: on the bare X server, or with openbox
+// managing it as on a desktop.
+enum class Desktop { Bare, Openbox };
+
+// The fixture of tests that run on both.
+class DemoOnDesktop : public DemoTest, public ::testing::WithParamInterface<Desktop> {
+protected:
+    bool launchOnDesktop();
+};
+
+// "Bare" or "Openbox", for the names of the test cases.
+std::string desktopName(const ::testing::TestParamInfo<Desktop>& info);
+#define PYRELUX_ON_EACH_DESKTOP(suite) \
+    INSTANTIATE_TEST_SUITE_P(Desktop, suite, ::testing::Values(Desktop::Bare, Desktop::Openbox), desktopName)
 
 // The exit code of a wait status, or -1 when the process did not exit
 // normally (killed by a signal).

@@ -32,15 +32,15 @@ void redirect(int fd, const std::string& path) {
     }
 }
 
-[[noreturn]] void execDemo(const std::string& runDir, const std::string& display, pid_t parent) {
+[[noreturn]] void execDemo(const std::string& program, const std::string& runDir, const std::string& display,
+                           pid_t parent) {
     dieWithParent(parent);
     if (chdir(runDir.c_str()) != 0) _exit(126);
     redirect(STDOUT_FILENO, runDir + "/stdout.txt");
     redirect(STDERR_FILENO, runDir + "/stderr.txt");
     setenv("DISPLAY", display.c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    std::string binary = demoBinaryPath();
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -54,11 +54,16 @@ std::string demoBinaryPath() {
 std::string generatedImageDir() { return PYRELUX_IMAGE_DIR; }
 std::string testOutputDir() { return E2E_OUTPUT_DIR; }
 
-bool prepareRunDir(const std::string& runDir) {
+bool prepareEmptyDir(const std::string& dir) {
     std::error_code ec;
-    fs::remove_all(runDir, ec);
-    fs::create_directories(runDir, ec);
-    if (ec) return false;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    return !ec;
+}
+
+bool prepareRunDir(const std::string& runDir) {
+    if (!prepareEmptyDir(runDir)) return false;
+    std::error_code ec;
     for (const char* name : kImageFiles) {
         fs::copy_file(fs::path(generatedImageDir()) / name, fs::path(runDir) / name,
                       fs::copy_options::overwrite_existing, ec);
@@ -69,12 +74,12 @@ bool prepareRunDir(const std::string& runDir) {
 
 DemoProcess::~DemoProcess() { kill(); }
 
-bool DemoProcess::start(const std::string& runDir, const std::string& display) {
+bool DemoProcess::start(const std::string& runDir, const std::string& display, const std::string& program) {
     const pid_t parent = getpid();
     startTime_ = Clock::now();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execDemo(runDir, display, parent);
+    if (pid_ == 0) execDemo(program, runDir, display, parent);
     exited_ = false;
     return true;
 }

@@ -18,6 +18,8 @@ std::string testOutputDir();
 // The four images the program reads from its working directory.
 extern const char* const kImageFiles[4];
 
+// Empties (or creates) the folder.
+bool prepareEmptyDir(const std::string& dir);
 // Empties (or creates) runDir and copies the generated images into it.
 bool prepareRunDir(const std::string& runDir);
 
@@ -28,9 +30,10 @@ public:
     DemoProcess& operator=(const DemoProcess&) = delete;
     ~DemoProcess();
 
-    // Starts the binary with no arguments in runDir on the given display.
-    // Its standard output and error go to files in runDir.
-    bool start(const std::string& runDir, const std::string& display);
+    // Starts the program (the built binary unless another is named) with
+    // no arguments in runDir on the given display. Its standard output and
+    // error go to files in runDir.
+    bool start(const std::string& runDir, const std::string& display, const std::string& program = demoBinaryPath());
     // True while the child has not exited (reaps it if it has).
     bool alive();
     // Waits up to timeoutSeconds for the exit; the wait status if it came.

@@ -68,6 +68,7 @@ int readoutRows(const Image& image) {
 }
 
 using Keys = DemoTest;
+using KeysOnDesktop = DemoOnDesktop;
 
 TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
     ASSERT_TRUE(launch());
@@ -193,8 +194,8 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
     EXPECT_GE(starsBack, starPixels / 2) << "second u did not bring the stars back";
 }
 
-TEST_F(Keys, FTogglesBetweenA512WindowAndFullScreen) {
-    ASSERT_TRUE(launch());
+TEST_P(KeysOnDesktop, FTogglesBetweenA512WindowAndFullScreen) {
+    ASSERT_TRUE(launchOnDesktop());
     ASSERT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0));
     waitUntilSinceWindow(2.0);
     ASSERT_TRUE(tap('f'));
@@ -207,8 +208,8 @@ TEST_F(Keys, FTogglesBetweenA512WindowAndFullScreen) {
     EXPECT_TRUE(framesKeepChanging("full_again", 3.0));
 }
 
-TEST_F(Keys, EscapeFadesOutAndExitsWithStatusZero) {
-    ASSERT_TRUE(launch());
+TEST_P(KeysOnDesktop, EscapeFadesOutAndExitsWithStatusZero) {
+    ASSERT_TRUE(launchOnDesktop());
     // The program's clock started after ours and before its window was seen:
     // send the key at a whole second plus kEscapeFraction by our clock, past
     // the fade-in and past the program's first second by its clock.
@@ -222,6 +223,8 @@ TEST_F(Keys, EscapeFadesOutAndExitsWithStatusZero) {
     EXPECT_GE(exit->first, kExitMin) << "exited without the fade-out";
     EXPECT_LE(exit->first, kExitMax) << "fade-out took too long";
 }
+
+PYRELUX_ON_EACH_DESKTOP(KeysOnDesktop);
 
 TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
     ASSERT_TRUE(launch());

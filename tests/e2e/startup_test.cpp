@@ -57,14 +57,20 @@ constexpr double kOrbitMaxOffAxis = 45;
 constexpr double kPlanetMinTravel = 15;
 
 using Startup = DemoTest;
+using StartupOnDesktop = DemoOnDesktop;
 
-TEST_F(Startup, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
-    ASSERT_TRUE(launch());
+TEST_P(StartupOnDesktop, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
+    ASSERT_TRUE(launchOnDesktop());
     EXPECT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0)) << "window never took the screen's size";
+    const std::vector<WindowInfo> windows = client_.topLevelWindows();
     std::vector<WindowInfo> viewable;
-    for (const WindowInfo& w : client_.topLevelWindows())
+    for (const WindowInfo& w : windows)
         if (w.viewable) viewable.push_back(w);
-    ASSERT_EQ(viewable.size(), 1u) << "expected exactly one mapped top-level window";
+    std::string listing;
+    for (const WindowInfo& w : viewable)
+        listing += " \"" + w.name + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height) + "+" +
+                   std::to_string(w.x) + "+" + std::to_string(w.y) + ";";
+    ASSERT_EQ(viewable.size(), 1u) << "expected exactly one mapped top-level window, seen:" << listing;
     EXPECT_EQ(viewable[0].name, kWindowTitle);
     EXPECT_EQ(viewable[0].width, kScreenWidth);
     EXPECT_EQ(viewable[0].height, kScreenHeight);
@@ -85,8 +91,10 @@ TEST_F(Startup, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
         previous = next;
     }
     EXPECT_TRUE(demo_.alive());
-    EXPECT_EQ(client_.topLevelWindows().size(), viewable.size());
+    EXPECT_EQ(client_.topLevelWindows().size(), windows.size()) << "windows opened or closed while it ran";
 }
+
+PYRELUX_ON_EACH_DESKTOP(StartupOnDesktop);
 
 TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
     ASSERT_TRUE(launch());

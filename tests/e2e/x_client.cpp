@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -54,6 +55,52 @@ std::string windowName(Display* d, Window w) {
     if (XFetchName(d, w, &name) && name != nullptr) result = name;
     if (name) XFree(name);
     return result.empty() ? netWmName(d, w) : result;
+}
+
+bool hasProperty(Display* d, Window w, Atom property) {
+    int count = 0;
+    Atom* properties = XListProperties(d, w, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) found = properties[i] == property;
+    if (properties) XFree(properties);
+    return found;
+}
+
+std::vector<Window> childrenOf(Display* d, Window w) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) result.assign(children, children + count);
+    if (children) XFree(children);
+    return result;
+}
+
+// A window manager puts each program's window into a frame of its own and
+// marks the program's window with WM_STATE; without one, no window carries
+// WM_STATE and the root's children are the programs' windows themselves.
+Window clientWindowIn(Display* d, Window w, Atom wmState) {
+    if (hasProperty(d, w, wmState)) return w;
+    for (Window child : childrenOf(d, w)) {
+        if (Window client = clientWindowIn(d, child, wmState)) return client;
+    }
+    return 0;
+}
+
+// The window by which a window manager announces itself; 0 without one.
+Window windowManagerCheckWindow(Display* d) {
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_WINDOW && count == 1 && data != nullptr)
+        found = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    return found;
 }
 
 // Copies a ZPixmap of any common layout into packed RGB.
@@ -107,8 +154,13 @@ std::optional<WindowInfo> XClient::window(unsigned long id) {
     WindowInfo info;
     info.id = id;
     info.name = windowName(display_, id);
-    info.x = a.x;
-    info.y = a.y;
+    // In a window manager's frame the position relative to the parent is
+    // not the position on the screen.
+    Window child = 0;
+    if (!XTranslateCoordinates(display_, id, DefaultRootWindow(display_), 0, 0, &info.x, &info.y, &child)) {
+        info.x = a.x;
+        info.y = a.y;
+    }
     info.width = a.width;
     info.height = a.height;
     info.viewable = a.map_state == IsViewable;
@@ -117,17 +169,18 @@ std::optional<WindowInfo> XClient::window(unsigned long id) {
 
 std::vector<WindowInfo> XClient::topLevelWindows() {
     std::vector<WindowInfo> result;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
     XSync(display_, False);
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return result;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (auto info = window(children[i])) result.push_back(*info);
+    Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const Window windowManagers = windowManagerCheckWindow(display_);
+    for (Window top : childrenOf(display_, DefaultRootWindow(display_))) {
+        if (top == windowManagers) continue;
+        Window client = clientWindowIn(display_, top, wmState);
+        if (auto info = window(client ? client : top)) result.push_back(*info);
     }
-    if (children) XFree(children);
     return result;
 }
+
+bool XClient::hasWindowManager() { return windowManagerCheckWindow(display_) != 0; }
 
 Image XClient::captureScreen() {
     Image image;

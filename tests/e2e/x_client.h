@@ -33,9 +33,15 @@ public:
     int screenWidth() const;
     int screenHeight() const;
 
-    // Children of the root window, in stacking order.
+    // The windows the programs on the server opened, in stacking order:
+    // the children of the root window, or under a window manager the
+    // program windows inside its frames, without the window by which it
+    // announces itself. Positions are on the screen.
     std::vector<WindowInfo> topLevelWindows();
     std::optional<WindowInfo> window(unsigned long id);
+
+    // True once a window manager has announced itself on the root window.
+    bool hasWindowManager();
 
     // The whole screen as the server holds it.
     Image captureScreen();

@@ -1,0 +1,131 @@
+// The installed command as a user starts it: the launcher in a scratch
+// prefix's bin folder, run from a folder that holds none of the images. The
+// picture must show all four images found: the message line in glyphs, the
+// glow soft, the planet and the moon textured. A missing image is no error
+// to the program, so only the picture tells.
+#include <algorithm>
+#include <cmath>
+
+#include "demo_fixture.h"
+
+namespace e2e {
+namespace {
+
+// The first message line, up to about 3 s. Its glyphs are thin strokes: few
+// white pixels have white neighbours all round. With no font sheet each
+// glyph is a solid white block.
+constexpr Rect kMessageBand{0, 0, 320, 33};
+constexpr int kTextLevel = 60;
+constexpr int kMessageRowMinPixels = 15;
+constexpr int kMessageMinRows = 5;
+constexpr double kMessageLatest = 2.6;
+constexpr int kGlyphMaxSolidWhite = 150;
+
+// The glow is a soft ball about 60 px across its core. Without the smoke
+// image each particle is a flat square, and their squares reach far out.
+constexpr Rect kCentreBox{412, 284, 612, 484};
+constexpr Rect kAroundCentre{312, 184, 712, 584};
+constexpr int kGlowMinOrange = 400;
+constexpr int kGlowMaxOrangeOutside = 300;
+
+// The planet: ocean and land from its texture; white without it.
+constexpr Rect kWholeWindow{0, 0, kScreenWidth, kScreenHeight};
+constexpr int kPlanetBlockMinPixels = 64;
+constexpr int kPlanetMinPixels = 150;
+
+// The moon, seen beside the planet from about 7 to 10 s: its texture is a
+// dim, slightly warm grey; untextured it is lit pure white up to full
+// brightness. Stars are 2 x 2 dots, so pixels with lit neighbours all
+// round are the moon's.
+constexpr double kMoonFrom = 7.0;
+constexpr double kMoonUntil = 10.0;
+constexpr double kMoonPollSeconds = 0.3;
+constexpr int kMoonSearchRadius = 70;
+constexpr int kMoonLevel = 40;
+constexpr int kMoonMaxSpread = 16;
+constexpr int kMoonMinSolid = 10;
+constexpr int kUntexturedLevel = 200;
+
+constexpr double kExitTimeout = 6.0;
+
+bool isMoonGrey(const Rgb& p) {
+    int top = std::max({p.r, p.g, p.b});
+    int bottom = std::min({p.r, p.g, p.b});
+    return top >= kMoonLevel && top - bottom <= kMoonMaxSpread;
+}
+
+bool isBrightGrey(const Rgb& p) { return isMoonGrey(p) && std::min({p.r, p.g, p.b}) >= kUntexturedLevel; }
+
+Rect around(const DenseArea& area, int radius) {
+    int x = static_cast<int>(std::lround(area.cx));
+    int y = static_cast<int>(std::lround(area.cy));
+    return {x - radius, y - radius, x + radius, y + radius};
+}
+
+class InstalledLauncher : public DemoTest {
+protected:
+    void checkMessageGlyphs();
+    void checkGlow();
+    void checkPlanetAndMoon();
+};
+
+void InstalledLauncher::checkMessageGlyphs() {
+    PixelTest text = isGreyAtLeast(kTextLevel);
+    auto [image, seen] = shotUntil("message", kMessageLatest, [&](const Image& i) {
+        return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
+    });
+    ASSERT_TRUE(seen) << "no message line at the top left in the first " << kMessageLatest << " s";
+    int solid = countSolid(image, kMessageBand, isWhite);
+    note("message_solid_white", solid);
+    EXPECT_LE(solid, kGlyphMaxSolidWhite) << "the message line is drawn in blocks: the font sheet was not found";
+}
+
+void InstalledLauncher::checkGlow() {
+    waitUntilSinceWindow(3.0);
+    Image image = shot("glow");
+    int centre = countPixels(image, kCentreBox, isOrange);
+    int outside = countPixels(image, kAroundCentre, isOrange) - centre;
+    note("glow_centre_orange", centre);
+    note("glow_outside_orange", outside);
+    EXPECT_GE(centre, kGlowMinOrange) << "no orange glow at the centre";
+    EXPECT_LE(outside, kGlowMaxOrangeOutside) << "the glow reaches far out in squares: the smoke image was not found";
+}
+
+void InstalledLauncher::checkPlanetAndMoon() {
+    waitUntilSinceWindow(kMoonFrom);
+    int bestMoon = -1, bright = 0;
+    while (sinceWindow() < kMoonUntil) {
+        Image image = shot("planet_and_moon");
+        DenseArea planet = findDenseArea(image, kWholeWindow, isPlanetColour, kPlanetBlockMinPixels);
+        if (planet.pixels >= kPlanetMinPixels) {
+            Rect near = around(planet, kMoonSearchRadius);
+            int moon = countSolid(image, near, isMoonGrey);
+            if (moon > bestMoon) {
+                bestMoon = moon;
+                bright = countSolid(image, near, isBrightGrey);
+            }
+        }
+        pause(kMoonPollSeconds);
+    }
+    note("moon_solid_grey", bestMoon);
+    note("moon_solid_bright", bright);
+    ASSERT_GE(bestMoon, 0) << "no textured planet seen: the earth image was not found";
+    ASSERT_GE(bestMoon, kMoonMinSolid) << "no moon seen beside the planet";
+    EXPECT_EQ(bright, 0) << "the moon is lit pure white: the moon image was not found";
+}
+
+TEST_F(InstalledLauncher, FindsAllFourImagesFromAnyFolderAndEndsWithEscape) {
+    Launch how;
+    how.program = INSTALLED_LAUNCHER;
+    how.emptyFolder = true;
+    ASSERT_TRUE(launch(how));
+    checkMessageGlyphs();
+    checkGlow();
+    checkPlanetAndMoon();
+    auto exit = escapeAndTimeExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
+    EXPECT_EQ(exitCodeOf(exit->second), 0);
+}
+
+}  // namespace
+}  // namespace e2e

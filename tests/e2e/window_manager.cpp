@@ -1,0 +1,55 @@
+// Starting and stopping openbox for one test.
+#include "window_manager.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "xvfb_server.h"
+
+namespace e2e {
+namespace {
+
+constexpr double kGraceSeconds = 3.0;
+
+[[noreturn]] void execOpenbox(const std::string& display, pid_t parent) {
+    dieWithParent(parent);
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    // No session manager: there is none on a test's server.
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+}  // namespace
+
+WindowManager::~WindowManager() { stop(); }
+
+bool WindowManager::start(const std::string& display) {
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) execOpenbox(display, parent);
+    return true;
+}
+
+bool WindowManager::alive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    return false;
+}
+
+void WindowManager::stop() {
+    if (pid_ > 0) terminateAndReap(pid_, kGraceSeconds);
+    pid_ = -1;
+}
+
+}  // namespace e2e
