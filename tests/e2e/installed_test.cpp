@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "demo_fixture.h"
+#include "scene_regions.h"
 
 namespace e2e {
 namespace {
@@ -14,26 +15,16 @@ namespace {
 // The first message line, up to about 3 s. Its glyphs are thin strokes: few
 // white pixels have white neighbours all round. With no font sheet each
 // glyph is a solid white block.
-constexpr Rect kMessageBand{0, 0, 320, 33};
-constexpr int kTextLevel = 60;
-constexpr int kMessageRowMinPixels = 15;
-constexpr int kMessageMinRows = 5;
 constexpr double kMessageLatest = 2.6;
 constexpr int kGlyphMaxSolidWhite = 150;
 
 // The glow is a soft ball about 60 px across its core. Without the smoke
 // image each particle is a flat square, and their squares reach far out.
-constexpr Rect kCentreBox{412, 284, 612, 484};
 constexpr Rect kAroundCentre{312, 184, 712, 584};
-constexpr int kGlowMinOrange = 400;
 constexpr int kGlowMaxOrangeOutside = 300;
 
-// The planet: ocean and land from its texture; white without it.
-constexpr Rect kWholeWindow{0, 0, kScreenWidth, kScreenHeight};
-constexpr int kPlanetBlockMinPixels = 64;
-constexpr int kPlanetMinPixels = 150;
-
-// The moon, seen beside the planet from about 7 to 10 s: its texture is a
+// The planet shows ocean and land from its texture; white without it. The
+// moon, seen beside the planet from about 7 to 10 s: its texture is a
 // dim, slightly warm grey; untextured it is lit pure white up to full
 // brightness. Stars are 2 x 2 dots, so pixels with lit neighbours all
 // round are the moon's.

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "demo_fixture.h"
+#include "scene_regions.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kTextLevel = 60;
 constexpr int kTextRowMinPixels = 15;
 // Seconds for a key's effect to be drawn: a few frames, far more on a
 // loaded machine or under the sanitizers. Checks poll up to this long.
@@ -37,7 +37,6 @@ constexpr Rect kStarRegion{720, 40, 1020, 740};
 constexpr int kStarLevel = 40;
 constexpr int kMinStarPixels = 40;
 
-constexpr Rect kCentreBox{412, 284, 612, 484};
 constexpr Rect kOutsideCentreLeft{0, 40, 412, 740};
 constexpr int kLitLevel = 40;
 constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "demo_fixture.h"
+#include "scene_regions.h"
 
 namespace e2e {
 namespace {
@@ -16,15 +17,6 @@ constexpr double kNewFrameTimeout = 3.0;
 // pixel off the screen's corner; its size must still be the screen's.
 constexpr int kMaxCornerOffset = 2;
 
-// Text is thin and anti-aliased: it is told from stars by how many lit
-// pixels share a row or a column, or by pixels lit with all neighbours.
-constexpr int kTextLevel = 60;
-// Down to y 32: the title's glyph cells, 60 px high with their bottom at
-// 20 % of the height (153) and drifting and jumping up to 30 px each way,
-// start no higher than y 33.
-constexpr Rect kMessageBand{0, 0, 320, 33};
-constexpr int kMessageRowMinPixels = 15;
-constexpr int kMessageMinRows = 5;
 constexpr int kStemMinPixels = 5;
 
 // Around the title's anchor at (10 %, 20 %) of the window, with room for
@@ -42,14 +34,9 @@ constexpr int kTitleGoneMaxSolid = 10;
 constexpr double kFaintTitleLatest = 7.5;
 constexpr double kTitleGoneWithin = 1.0;
 
-constexpr Rect kCentreBox{412, 284, 612, 484};
 constexpr Rect kCornerBox{40, 520, 240, 720};
-constexpr int kGlowMinOrange = 400;
 constexpr int kGlowOverCornerFactor = 5;
 
-constexpr Rect kWholeWindow{0, 0, kScreenWidth, kScreenHeight};
-constexpr int kPlanetBlockMinPixels = 64;
-constexpr int kPlanetMinPixels = 150;
 constexpr double kCentreX = kScreenWidth / 2.0;
 constexpr double kCentreY = kScreenHeight / 2.0;
 constexpr double kCentreExclusion = 90;

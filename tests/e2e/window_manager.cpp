@@ -2,7 +2,6 @@
 #include "window_manager.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +14,7 @@ constexpr double kGraceSeconds = 3.0;
 
 [[noreturn]] void execOpenbox(const std::string& display, pid_t parent) {
     dieWithParent(parent);
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-    }
+    silenceStandardStreams();
     setenv("DISPLAY", display.c_str(), 1);
     // No session manager: there is none on a test's server.
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));

@@ -21,12 +21,7 @@ constexpr int kReapPollMs = 20;
 
 void execXvfb(int reportFd, pid_t parent) {
     dieWithParent(parent);
-    int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-    }
+    silenceStandardStreams();
     std::string fd = std::to_string(reportFd);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -56,6 +51,15 @@ std::string readDisplayNumber(int fd) {
 void dieWithParent(pid_t parent) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);  // the parent is already gone
+}
+
+void silenceStandardStreams() {
+    int devNull = open("/dev/null", O_RDWR);
+    if (devNull < 0) return;
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    if (devNull > STDERR_FILENO) close(devNull);
 }
 
 int terminateAndReap(pid_t pid, double graceSeconds) {

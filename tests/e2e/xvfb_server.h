@@ -30,6 +30,10 @@ private:
 // kills it on a timeout, so that no server or program is left running.
 void dieWithParent(pid_t parent);
 
+// In a forked child: standard input and output go to /dev/null, for a
+// server or window manager whose talk the test does not read.
+void silenceStandardStreams();
+
 // Sends SIGTERM, waits up to graceSeconds, then SIGKILL and reaps.
 // Returns the wait status, or -1 if the process was already gone.
 int terminateAndReap(pid_t pid, double graceSeconds);
