@@ -5,8 +5,9 @@
 #    (twice): both test folders must still list tests under every label;
 #    whether every test carries a label is checked by the test command
 #    itself, on its full build;
-#  - the run command without a display (none set, or one that is dead) must
-#    say so and fail at once, before it builds anything.
+#  - the run command without a display (none set, or one that is dead, also
+#    on a machine without the X tools) must say so and fail at once, before
+#    it installs or builds anything.
 # Usage: check_scripts.sh. Exits non-zero on the first fault it finds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -49,19 +50,37 @@ for dir in "$test_release_dir" "$test_sanitize_dir"; do
 done
 
 echo "== the run command without a display"
+# A new machine has no X tools yet: the same commands as here, without
+# xdpyinfo. And whatever the run command would install is only recorded.
+no_x_tools="$scratch/no-x-tools"
+mkdir -p "$no_x_tools"
+IFS=: read -r -a path_dirs <<< "$PATH"
+for dir in "${path_dirs[@]}"; do
+    for command in "$dir"/*; do
+        name="$(basename "$command")"
+        [ "$name" = xdpyinfo ] || [ -e "$no_x_tools/$name" ] || ln -s "$command" "$no_x_tools/$name"
+    done
+done
+installed_marker="$scratch/installed-something"
+printf '#!/bin/sh\ntouch "%s"\n' "$installed_marker" > "$scratch/tools/install_packages.sh"
+
 check_no_display() {
     local what=$1
     shift
     local out status=0 started=$SECONDS
-    rm -rf "$demo_build_dir"
+    rm -rf "$demo_build_dir" "$installed_marker"
     out="$(env "$@" bash "$scratch/tools/run_demo.sh" 2>&1)" || status=$?
     [ "$status" -ne 0 ] || fail "run command with $what exited 0"
     grep -q "needs an X display" <<< "$out" || fail "run command with $what did not say it needs a display: $out"
     grep -q "ssh -X" <<< "$out" || fail "run command with $what did not name ssh -X"
     grep -q "xvfb-run" <<< "$out" || fail "run command with $what did not name the screenshot tool under xvfb-run"
+    [ ! -e "$installed_marker" ] || fail "run command with $what installed packages before saying so"
     [ ! -e "$demo_build_dir" ] || fail "run command with $what configured or built before saying so"
     echo "   $what: told at once ($((SECONDS - started)) s), exit status $status"
 }
+dead=":$((90 + RANDOM % 9))"
 check_no_display "DISPLAY unset" -u DISPLAY
-check_no_display "a dead DISPLAY" DISPLAY=:"$((90 + RANDOM % 9))"
+check_no_display "a dead DISPLAY" DISPLAY="$dead"
+check_no_display "a dead DISPLAY and no X tools" DISPLAY="$dead" PATH="$no_x_tools"
+check_no_display "a dead forwarded DISPLAY and no X tools" DISPLAY="localhost${dead}.0" PATH="$no_x_tools"
 echo "check_scripts.sh: the set-up scripts keep their promises"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the demo in the folder that
-# holds its images. Says at once, before building, when there is no X
-# display to show it on.
+# holds its images. Says at once, before installing or building, when there
+# is no X display to show it on.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/build_folders.sh"
 source "$here/x_display.sh"
 
-if [ -z "${DISPLAY:-}" ] || { can_probe_display && ! display_answers; }; then
+# Before installing: on a new machine the X tools that ask the server
+# itself are not there yet, but a display nothing listens on shows already.
+if ! display_listening || { can_probe_display && ! display_answers; }; then
     explain_no_display
     exit 1
 fi

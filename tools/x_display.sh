@@ -12,6 +12,27 @@ display_answers() {
 
 can_probe_display() { command -v xdpyinfo > /dev/null; }
 
+# display_listening: false when it is plain that nothing listens on DISPLAY;
+# needs no X tools, so it can be asked before anything is installed. A local
+# display ":N" listens on the socket /tmp/.X11-unix/XN (a file, or an
+# abstract socket of the same name); "host:N" on TCP port 6000+N, as the
+# forwarded display of 'ssh -X' does. A form it cannot judge counts as
+# listening, for the X client tools to judge later.
+display_listening() {
+    [ -n "${DISPLAY:-}" ] || return 1
+    local host=${DISPLAY%%:*} rest=${DISPLAY#*:}
+    local number=${rest%%.*}
+    [[ "$DISPLAY" == *:* && "$number" =~ ^[0-9]+$ ]] || return 0
+    if [ -z "$host" ] || [ "$host" = unix ]; then
+        [ -S "/tmp/.X11-unix/X$number" ] && return 0
+        [ -r /proc/net/unix ] || return 0
+        grep -q "/tmp/.X11-unix/X$number\$" /proc/net/unix
+        return
+    fi
+    [[ "$host" =~ ^[A-Za-z0-9.-]+$ ]] && command -v timeout > /dev/null || return 0
+    timeout 3 bash -c ': < "/dev/tcp/$1/$2"' _ "$host" "$((6000 + number))" 2> /dev/null
+}
+
 explain_no_display() {
     local why="DISPLAY is not set"
     [ -n "${DISPLAY:-}" ] && why="no X server answers on DISPLAY=$DISPLAY"
