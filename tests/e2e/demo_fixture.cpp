@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kConnectTimeout = 10.0;
 constexpr double kWindowTimeout = 20.0;
-constexpr double kWindowManagerTimeout = 20.0;
+// A window manager's start can take long on a machine loaded by the whole
+// suite; it is ready only once it has taken a window of the test's own.
+constexpr double kWindowManagerTimeout = 60.0;
 constexpr double kPollSeconds = 0.05;
 constexpr double kFramePollSeconds = 0.15;
 constexpr double kShotPollSeconds = 0.1;
@@ -99,12 +101,15 @@ bool DemoTest::startWindowManager() {
         ADD_FAILURE() << "cannot start openbox";
         return false;
     }
-    auto deadline = Clock::now() + std::chrono::duration<double>(kWindowManagerTimeout);
-    while (Clock::now() < deadline && windowManager_.alive()) {
-        if (client_.hasWindowManager()) return true;
-        pause(kPollSeconds);
+    const Clock::time_point started = Clock::now();
+    auto deadline = started + std::chrono::duration<double>(kWindowManagerTimeout);
+    while (Clock::now() < deadline && windowManager_.alive() && !client_.hasWindowManager()) pause(kPollSeconds);
+    double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    if (windowManager_.alive() && client_.hasWindowManager() && client_.windowManagerTakesAWindow(left)) {
+        note("window_manager_ready_s", std::chrono::duration<double>(Clock::now() - started).count());
+        return true;
     }
-    ADD_FAILURE() << "openbox did not take the screen within " << kWindowManagerTimeout << " s; it "
+    ADD_FAILURE() << "openbox did not take a window within " << kWindowManagerTimeout << " s; it "
                   << (windowManager_.alive() ? "still runs" : "exited");
     return false;
 }
