@@ -120,10 +120,13 @@ start_desktop() {
     done
     grep -q '^[0-9]\+$' "$report" || fail "Xvfb did not report its display"
     display=":$(cat "$report")"
-    DISPLAY=$display openbox --sm-disable > /dev/null 2>&1 &
+    # openbox announces itself on the root window before it is ready to take
+    # windows; the command it runs once started tells when it is.
+    local ready="$work/window-manager-ready"
+    DISPLAY=$display openbox --sm-disable --startup "touch '$ready'" > /dev/null 2>&1 &
     server_pids+=($!)
-    for _ in $(seq 100); do
-        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return
+    for _ in $(seq 600); do
+        [ -e "$ready" ] && return
         sleep 0.1
     done
     fail "openbox did not start on $display"
