@@ -3,7 +3,6 @@
 // for tessellations within, at and beyond the columns one call keeps in its
 // table. The calls are recorded on their way to Mesa, which still draws them.
 #include <GL/gl.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,69 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "scene/sphere.h"
+#include "tests/support/gl_call_recorder.h"
 #include "tests/support/gl_window.h"
 
 namespace {
 
-enum class Entry { Begin, End, Normal, TexCoord, Vertex };
-
-// One GL call: its entry, the primitive of a glBegin, its doubles (the
-// unused ones stay 0).
-struct Call {
-    Entry entry;
-    GLenum mode;
-    double values[3];
-};
-
-bool g_recording = false;
-std::vector<Call> g_recorded;
-
-void record(const Call& call) {
-    if (g_recording) g_recorded.push_back(call);
-}
-
-template <typename F>
-F realGl(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-// These definitions stand in front of libGL's for this test program only and
-// hand every call on to it.
-extern "C" {
-void glBegin(GLenum mode) {
-    static auto real = realGl<void (*)(GLenum)>("glBegin");
-    record({Entry::Begin, mode, {0, 0, 0}});
-    real(mode);
-}
-
-void glEnd() {
-    static auto real = realGl<void (*)()>("glEnd");
-    record({Entry::End, 0, {0, 0, 0}});
-    real();
-}
-
-void glNormal3d(GLdouble x, GLdouble y, GLdouble z) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble, GLdouble)>("glNormal3d");
-    record({Entry::Normal, 0, {x, y, z}});
-    real(x, y, z);
-}
-
-void glTexCoord2d(GLdouble s, GLdouble t) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble)>("glTexCoord2d");
-    record({Entry::TexCoord, 0, {s, t, 0}});
-    real(s, t);
-}
-
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    record({Entry::Vertex, 0, {x, y, z}});
-    real(x, y, z);
-}
-}  // extern "C"
-
-namespace {
+using testgl::GlCall;
+using testgl::GlEntry;
 
 struct SphereCase {
     double radius;
@@ -85,12 +28,9 @@ struct SphereCase {
     double texScaleS, texScaleT, texOffsetS, texOffsetT;
 };
 
-std::vector<Call> recordSphere(const SphereCase& c) {
-    g_recorded.clear();
-    g_recording = true;
-    drawSphere(c.radius, c.slices, c.stacks, c.texScaleS, c.texScaleT, c.texOffsetS, c.texOffsetT);
-    g_recording = false;
-    return g_recorded;
+std::vector<GlCall> recordSphere(const SphereCase& c) {
+    return testgl::recordGlCalls(
+        [&] { drawSphere(c.radius, c.slices, c.stacks, c.texScaleS, c.texScaleT, c.texOffsetS, c.texOffsetT); });
 }
 
 // Read back through a volatile, so that sin and cos below run in the library
@@ -105,7 +45,7 @@ double atRunTime(double x) {
 // formula alone: direction (sin phi sin theta, cos phi, sin phi cos theta)
 // with the ten-digit 2 pi and pi, s by column counter over slices, t by row
 // over stacks.
-void appendVertex(std::vector<Call>& calls, const SphereCase& c, int r, int k, int n) {
+void appendVertex(std::vector<GlCall>& calls, const SphereCase& c, int r, int k, int n) {
     const double latitudeStep = atRunTime(3.141592654) / (c.stacks - 1);
     const double longitudeStep = atRunTime(6.283185307) / c.slices;
     const double phi = atRunTime(r * latitudeStep);
@@ -113,25 +53,25 @@ void appendVertex(std::vector<Call>& calls, const SphereCase& c, int r, int k, i
     const double nx = std::sin(phi) * std::sin(theta);
     const double ny = std::cos(phi);
     const double nz = std::sin(phi) * std::cos(theta);
-    calls.push_back({Entry::Normal, 0, {nx, ny, nz}});
-    calls.push_back({Entry::TexCoord,
+    calls.push_back({GlEntry::Normal, 0, {nx, ny, nz}});
+    calls.push_back({GlEntry::TexCoord,
                      0,
                      {n * c.texScaleS / c.slices + c.texOffsetS, r * c.texScaleT / c.stacks + c.texOffsetT, 0}});
-    calls.push_back({Entry::Vertex, 0, {c.radius * nx, c.radius * ny, c.radius * nz}});
+    calls.push_back({GlEntry::Vertex, 0, {c.radius * nx, c.radius * ny, c.radius * nz}});
 }
 
 // One strip per band, columns from slices - 1 down to the closing n = -1 on
 // column slices - 1, each pair lower row first.
-std::vector<Call> expectedSphere(const SphereCase& c) {
-    std::vector<Call> calls;
+std::vector<GlCall> expectedSphere(const SphereCase& c) {
+    std::vector<GlCall> calls;
     for (int i = 0; i + 1 < c.stacks; ++i) {
-        calls.push_back({Entry::Begin, GL_TRIANGLE_STRIP, {0, 0, 0}});
+        calls.push_back({GlEntry::Begin, GL_TRIANGLE_STRIP, {0, 0, 0}});
         for (int n = c.slices - 1; n >= -1; --n) {
             const int k = n == -1 ? c.slices - 1 : n;
             appendVertex(calls, c, i + 1, k, n);
             appendVertex(calls, c, i, k, n);
         }
-        calls.push_back({Entry::End, 0, {0, 0, 0}});
+        calls.push_back({GlEntry::End, 0, {0, 0, 0}});
     }
     return calls;
 }
@@ -142,25 +82,25 @@ uint64_t bitsOf(double x) {
     return bits;
 }
 
-const char* nameOf(Entry e) {
+const char* nameOf(GlEntry e) {
     switch (e) {
-        case Entry::Begin: return "glBegin";
-        case Entry::End: return "glEnd";
-        case Entry::Normal: return "glNormal3d";
-        case Entry::TexCoord: return "glTexCoord2d";
-        case Entry::Vertex: return "glVertex3d";
+        case GlEntry::Begin: return "glBegin";
+        case GlEntry::End: return "glEnd";
+        case GlEntry::Normal: return "glNormal3d";
+        case GlEntry::TexCoord: return "glTexCoord2d";
+        case GlEntry::Vertex: return "glVertex3d";
     }
     return "?";
 }
 
 // The first call in which the two streams part, or "" if they agree in every
 // entry, primitive and bit.
-std::string firstDifference(const std::vector<Call>& got, const std::vector<Call>& want) {
+std::string firstDifference(const std::vector<GlCall>& got, const std::vector<GlCall>& want) {
     std::ostringstream out;
     out << std::hexfloat;
     for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
-        const Call& g = got[i];
-        const Call& w = want[i];
+        const GlCall& g = got[i];
+        const GlCall& w = want[i];
         if (g.entry != w.entry || g.mode != w.mode) {
             out << "call " << i << ": " << nameOf(g.entry) << " (mode " << g.mode << ") instead of "
                 << nameOf(w.entry) << " (mode " << w.mode << ")";
@@ -198,7 +138,7 @@ TEST_F(SphereExactnessTest, EveryCallCarriesTheValuesOfThePerVertexFormula) {
         SCOPED_TRACE(testing::Message() << c.slices << " x " << c.stacks << ", radius " << c.radius
                                         << ", s " << c.texScaleS << " + " << c.texOffsetS << ", t "
                                         << c.texScaleT << " + " << c.texOffsetT);
-        const std::vector<Call> got = recordSphere(c);
+        const std::vector<GlCall> got = recordSphere(c);
         EXPECT_EQ(firstDifference(got, expectedSphere(c)), "");
     }
     // The calls reached Mesa as a valid stream.

@@ -2,8 +2,8 @@
 // winding, captured from the GL calls drawSphere makes, and its visible side
 // rendered with back-face culling.
 #include <GL/gl.h>
-#include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/sphere.h"
+#include "tests/support/gl_call_recorder.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -26,76 +27,42 @@ struct CapturedStrip {
     std::vector<CapturedVertex> vertices;
 };
 
-// What the GL calls below record while `active` is set; every call still
-// reaches the real GL, so the capture watches the function draw for real.
-struct GlCapture {
-    bool active = false;
+// The strips drawSphere sends, and one letter per call: B begin, N normal,
+// T texture, V vertex, E end.
+struct SphereCapture {
     std::vector<CapturedStrip> strips;
-    std::string calls;  // one letter per call: B begin, N normal, T texture, V vertex, E end
-    CapturedVertex pending{};
+    std::string calls;
 };
-GlCapture g_capture;
 
-template <typename F>
-F realGl(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-// These definitions stand in front of libGL's for this test program only and
-// hand every call on to it.
-extern "C" {
-void glBegin(GLenum mode) {
-    static auto real = realGl<void (*)(GLenum)>("glBegin");
-    if (g_capture.active) {
-        g_capture.calls += 'B';
-        g_capture.strips.push_back(CapturedStrip{mode, {}});
+// Gathers each vertex from the normal, texture coordinate and position
+// sent for it, into the strip of the glBegin before it.
+SphereCapture gatherStrips(const std::vector<testgl::GlCall>& recorded) {
+    SphereCapture capture;
+    CapturedVertex pending{};
+    for (const testgl::GlCall& c : recorded) {
+        switch (c.entry) {
+            case testgl::GlEntry::Begin:
+                capture.calls += 'B';
+                capture.strips.push_back(CapturedStrip{c.mode, {}});
+                break;
+            case testgl::GlEntry::End: capture.calls += 'E'; break;
+            case testgl::GlEntry::Normal:
+                capture.calls += 'N';
+                std::copy(c.values, c.values + 3, pending.normal);
+                break;
+            case testgl::GlEntry::TexCoord:
+                capture.calls += 'T';
+                std::copy(c.values, c.values + 2, pending.tex);
+                break;
+            case testgl::GlEntry::Vertex:
+                capture.calls += 'V';
+                std::copy(c.values, c.values + 3, pending.pos);
+                if (!capture.strips.empty()) capture.strips.back().vertices.push_back(pending);
+                break;
+        }
     }
-    real(mode);
+    return capture;
 }
-
-void glEnd() {
-    static auto real = realGl<void (*)()>("glEnd");
-    if (g_capture.active) g_capture.calls += 'E';
-    real();
-}
-
-void glNormal3d(GLdouble x, GLdouble y, GLdouble z) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble, GLdouble)>("glNormal3d");
-    if (g_capture.active) {
-        g_capture.calls += 'N';
-        g_capture.pending.normal[0] = x;
-        g_capture.pending.normal[1] = y;
-        g_capture.pending.normal[2] = z;
-    }
-    real(x, y, z);
-}
-
-void glTexCoord2d(GLdouble s, GLdouble t) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble)>("glTexCoord2d");
-    if (g_capture.active) {
-        g_capture.calls += 'T';
-        g_capture.pending.tex[0] = s;
-        g_capture.pending.tex[1] = t;
-    }
-    real(s, t);
-}
-
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    static auto real = realGl<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    if (g_capture.active) {
-        g_capture.calls += 'V';
-        g_capture.pending.pos[0] = x;
-        g_capture.pending.pos[1] = y;
-        g_capture.pending.pos[2] = z;
-        if (!g_capture.strips.empty()) g_capture.strips.back().vertices.push_back(g_capture.pending);
-    }
-    real(x, y, z);
-}
-}  // extern "C"
-
-namespace {
 
 struct SphereArgs {
     double radius;
@@ -103,13 +70,12 @@ struct SphereArgs {
     double texScaleS, texScaleT, texOffsetS, texOffsetT;
 };
 
-std::vector<CapturedStrip> captureSphere(const SphereArgs& a) {
-    g_capture = GlCapture{};
-    g_capture.active = true;
-    drawSphere(a.radius, a.slices, a.stacks, a.texScaleS, a.texScaleT, a.texOffsetS, a.texOffsetT);
-    g_capture.active = false;
-    return g_capture.strips;
+SphereCapture captureSphereCalls(const SphereArgs& a) {
+    return gatherStrips(testgl::recordGlCalls(
+        [&] { drawSphere(a.radius, a.slices, a.stacks, a.texScaleS, a.texScaleT, a.texOffsetS, a.texOffsetT); }));
 }
+
+std::vector<CapturedStrip> captureSphere(const SphereArgs& a) { return captureSphereCalls(a).strips; }
 
 double length(const double v[3]) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -134,7 +100,8 @@ TEST_F(SphereTest, OneStripPerBandWithTwoVerticesPerColumnAndTheClosingPair) {
     };
     for (const StripCountCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slices << " x " << c.stacks);
-        std::vector<CapturedStrip> strips = captureSphere({1.0, c.slices, c.stacks, 1, 1, 0, 0});
+        const SphereCapture capture = captureSphereCalls({1.0, c.slices, c.stacks, 1, 1, 0, 0});
+        const std::vector<CapturedStrip>& strips = capture.strips;
         ASSERT_EQ(strips.size(), c.strips);
         std::string expectedCalls;
         for (const CapturedStrip& s : strips) {
@@ -145,7 +112,7 @@ TEST_F(SphereTest, OneStripPerBandWithTwoVerticesPerColumnAndTheClosingPair) {
             expectedCalls += 'E';
         }
         // Each vertex is sent as normal, then texture coordinate, then position.
-        EXPECT_EQ(g_capture.calls, expectedCalls);
+        EXPECT_EQ(capture.calls, expectedCalls);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
