@@ -2,14 +2,13 @@
 // an empty frame (clear plus the swap) in one window and one run, in
 // interleaved blocks so that the machine's noise hits both alike; once
 // with the scene alone and once with the help screen shown.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "app/frame_clock.h"
 #include "bench/frame_blocks.h"
+#include "bench/paired_blocks.h"
 #include "tools/screenshot/demo_run.h"
 
 namespace {
@@ -36,32 +35,15 @@ struct Comparison {
     double medianBlockRatio = 0.0;
 };
 
-// Blocks alternate their order (real first, then empty first) so that a
-// drift in the machine's speed does not favour either kind.
 Comparison compare(uint32_t& clockMs, const Options& options) {
-    double realTotal = 0.0;
-    double emptyTotal = 0.0;
-    std::vector<double> blockRatios;
-    for (int block = 0; block < options.blocks; ++block) {
-        double real = 0.0;
-        double empty = 0.0;
-        if (block % 2 == 0) {
-            real = timeRealFrames(clockMs, options.framesPerBlock);
-            empty = timeEmptyFrames(options.framesPerBlock);
-        } else {
-            empty = timeEmptyFrames(options.framesPerBlock);
-            real = timeRealFrames(clockMs, options.framesPerBlock);
-        }
-        realTotal += real;
-        emptyTotal += empty;
-        blockRatios.push_back(real / empty);
-    }
-    const double frames = static_cast<double>(options.blocks) * options.framesPerBlock;
-    std::sort(blockRatios.begin(), blockRatios.end());
+    const int frames = options.framesPerBlock;
+    const PairedTimes times = timePairedBlocks(
+        options.blocks, [&] { return timeRealFrames(clockMs, frames); }, [&] { return timeEmptyFrames(frames); });
+    const double toMeanMs = kMsPerSecond / (static_cast<double>(options.blocks) * frames);
     Comparison result;
-    result.realMs = realTotal / frames * kMsPerSecond;
-    result.emptyMs = emptyTotal / frames * kMsPerSecond;
-    result.medianBlockRatio = blockRatios[blockRatios.size() / 2];
+    result.realMs = times.firstSeconds * toMeanMs;
+    result.emptyMs = times.secondSeconds * toMeanMs;
+    result.medianBlockRatio = times.medianBlockRatio;
     return result;
 }
 

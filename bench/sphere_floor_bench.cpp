@@ -18,6 +18,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/no_context.h"
+#include "bench/paired_blocks.h"
 #include "scene/sphere.h"
 #include "tools/screenshot/demo_run.h"
 
@@ -120,32 +121,21 @@ Comparison compare(const Options& options) {
     NoContext noContext;
     drawSpheres(kWarmUpFrames);
     sendFloors(planet, moon, kWarmUpFrames);
-    double spheresTotal = 0.0;
-    double floorTotal = 0.0;
-    std::vector<double> blockRatios;
-    for (int block = 0; block < options.blocks; ++block) {
-        double spheres = 0.0;
-        double floor = 0.0;
-        for (int turn = 0; turn < 2; ++turn) {
+    const int frames = options.framesPerBlock;
+    const PairedTimes times = timePairedBlocks(
+        options.blocks,
+        [&] {
             const double start = monotonicSeconds();
-            const bool spheresTurn = (block + turn) % 2 == 0;
-            if (spheresTurn) {
-                drawSpheres(options.framesPerBlock);
-                spheres = monotonicSeconds() - start;
-            } else {
-                sendFloors(planet, moon, options.framesPerBlock);
-                floor = monotonicSeconds() - start;
-            }
-        }
-        spheresTotal += spheres;
-        floorTotal += floor;
-        blockRatios.push_back(spheres / floor);
-    }
-    std::sort(blockRatios.begin(), blockRatios.end());
-    const double toMeanUs =
-        kMicrosecondsPerSecond / (static_cast<double>(options.blocks) * options.framesPerBlock);
-    return Comparison{spheresTotal * toMeanUs, floorTotal * toMeanUs,
-                      blockRatios[blockRatios.size() / 2]};
+            drawSpheres(frames);
+            return monotonicSeconds() - start;
+        },
+        [&] {
+            const double start = monotonicSeconds();
+            sendFloors(planet, moon, frames);
+            return monotonicSeconds() - start;
+        });
+    const double toMeanUs = kMicrosecondsPerSecond / (static_cast<double>(options.blocks) * frames);
+    return Comparison{times.firstSeconds * toMeanUs, times.secondSeconds * toMeanUs, times.medianBlockRatio};
 }
 
 bool parsePositive(const char* text, int& value) {
