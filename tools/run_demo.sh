@@ -9,7 +9,8 @@ source "$here/x_display.sh"
 
 # Before installing: on a new machine the X tools that ask the server
 # itself are not there yet, but a display nothing listens on shows already.
-if ! display_listening || { can_probe_display && ! display_answers; }; then
+# Once installed, they ask the server before anything is built.
+if ! display_listening || ! display_answers; then
     explain_no_display
     exit 1
 fi

@@ -10,8 +10,6 @@ display_answers() {
     fi
 }
 
-can_probe_display() { command -v xdpyinfo > /dev/null; }
-
 # display_listening: false when it is plain that nothing listens on DISPLAY;
 # needs no X tools, so it can be asked before anything is installed. A local
 # display ":N" listens on the socket /tmp/.X11-unix/XN (a file, or an
