@@ -15,6 +15,7 @@ jobs="$(nproc)"
 export LIBGL_ALWAYS_SOFTWARE=1
 if ! display_answers; then
     start_virtual_display
+    trap 'kill "$virtual_display_pid" 2> /dev/null || true' EXIT
     echo "== tests run on a virtual X server, DISPLAY=$DISPLAY"
 fi
 

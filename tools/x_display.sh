@@ -44,15 +44,15 @@ picture of it without a display, use the screenshot tool on a virtual X server:
 TEXT
 }
 
-# start_virtual_display: starts a private Xvfb and exports its DISPLAY; the
-# server ends with the calling script. Xvfb picks a free display number
-# itself (-displayfd), so several runs on one machine never collide.
+# start_virtual_display: starts a private Xvfb, exports its DISPLAY and sets
+# virtual_display_pid; the caller stops the server. Xvfb picks a free
+# display number itself (-displayfd), so several runs on one machine never
+# collide.
 start_virtual_display() {
     local report
     report="$(mktemp "${TMPDIR:-/tmp}/pyrelux-display-XXXXXX")"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$report" > /dev/null 2>&1 &
     virtual_display_pid=$!
-    trap 'kill "$virtual_display_pid" 2> /dev/null || true' EXIT
     local tries=0
     until grep -q '^[0-9][0-9]*$' "$report" || [ "$tries" -ge 150 ]; do
         sleep 0.1

@@ -13,6 +13,7 @@
 #                 unchanged, under a window manager on its own X server.
 # prefix_install: cmake --install into a scratch prefix, and the same run.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/x_display.sh"
 check=$1
 build=$(cd "$2" && pwd)
 version=$3
@@ -111,15 +112,9 @@ check_man_page() {
 
 # A private X server with a window manager; sets display.
 start_desktop() {
-    local report="$work/display-number"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$report" > /dev/null 2>&1 &
-    server_pids+=($!)
-    for _ in $(seq 150); do
-        grep -q '^[0-9]\+$' "$report" 2> /dev/null && break
-        sleep 0.1
-    done
-    grep -q '^[0-9]\+$' "$report" || fail "Xvfb did not report its display"
-    display=":$(cat "$report")"
+    start_virtual_display || fail "Xvfb did not report its display"
+    server_pids+=("$virtual_display_pid")
+    display=$DISPLAY
     # openbox announces itself on the root window before it is ready to take
     # windows; the command it runs once started tells when it is.
     local ready="$work/window-manager-ready"
