@@ -57,9 +57,12 @@ run_stage "$test_release_dir"
 # behaviour are still reported and fail the run.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fuzz_tests=(bmp_decode_fuzz)
+package_tests=(package_contents package_launcher package_prefix_install)
+left_out=("${fuzz_tests[@]}" "${package_tests[@]}")
 echo "== sanitizer build and tests ($test_sanitize_dir)"
 echo "== left out of this stage on purpose, as they ran in the release stage:"
-echo "   bmp_decode_fuzz (the fuzzer is built with sanitizers of its own)"
-echo "   package_contents package_launcher package_prefix_install (they judge the release package and install)"
+echo "   ${fuzz_tests[*]} (the fuzzer is built with sanitizers of its own)"
+echo "   ${package_tests[*]} (they judge the release package and install)"
 configure_test_sanitize
-run_stage "$test_sanitize_dir" -E '^(bmp_decode_fuzz|package_contents|package_launcher|package_prefix_install)$'
+run_stage "$test_sanitize_dir" -E "^($(IFS='|'; echo "${left_out[*]}"))\$"
