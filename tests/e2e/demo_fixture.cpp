@@ -17,7 +17,7 @@ namespace {
 constexpr double kConnectTimeout = 10.0;
 constexpr double kWindowTimeout = 20.0;
 // A window manager's start can take long on a machine loaded by the whole
-// suite; it is ready only once it has taken a window of the test's own.
+// suite.
 constexpr double kWindowManagerTimeout = 60.0;
 constexpr double kPollSeconds = 0.05;
 constexpr double kFramePollSeconds = 0.15;
@@ -97,19 +97,21 @@ bool DemoTest::launch(const Launch& how) {
 }
 
 bool DemoTest::startWindowManager() {
-    if (!windowManager_.start(server_.displayName())) {
+    const std::string readyFile = testOutputDir() + "/runs/" + testName() + ".window-manager-ready";
+    if (!windowManager_.start(server_.displayName(), readyFile)) {
         ADD_FAILURE() << "cannot start openbox";
         return false;
     }
     const Clock::time_point started = Clock::now();
     auto deadline = started + std::chrono::duration<double>(kWindowManagerTimeout);
-    while (Clock::now() < deadline && windowManager_.alive() && !client_.hasWindowManager()) pause(kPollSeconds);
-    double left = std::chrono::duration<double>(deadline - Clock::now()).count();
-    if (windowManager_.alive() && client_.hasWindowManager() && client_.windowManagerTakesAWindow(left)) {
-        note("window_manager_ready_s", std::chrono::duration<double>(Clock::now() - started).count());
-        return true;
+    while (Clock::now() < deadline && windowManager_.alive()) {
+        if (windowManager_.ready()) {
+            note("window_manager_ready_s", std::chrono::duration<double>(Clock::now() - started).count());
+            return true;
+        }
+        pause(kPollSeconds);
     }
-    ADD_FAILURE() << "openbox did not take a window within " << kWindowManagerTimeout << " s; it "
+    ADD_FAILURE() << "openbox did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
                   << (windowManager_.alive() ? "still runs" : "exited");
     return false;
 }

@@ -2,6 +2,7 @@
 #include "window_manager.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +13,12 @@ namespace {
 
 constexpr double kGraceSeconds = 3.0;
 
-[[noreturn]] void execOpenbox(const std::string& display, pid_t parent) {
+[[noreturn]] void execOpenbox(const std::string& display, const std::string& startup, pid_t parent) {
     dieWithParent(parent);
     silenceStandardStreams();
     setenv("DISPLAY", display.c_str(), 1);
     // No session manager: there is none on a test's server.
-    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -25,12 +26,21 @@ constexpr double kGraceSeconds = 3.0;
 
 WindowManager::~WindowManager() { stop(); }
 
-bool WindowManager::start(const std::string& display) {
+bool WindowManager::start(const std::string& display, const std::string& readyFile) {
+    readyFile_ = readyFile;
+    std::error_code ec;
+    std::filesystem::remove(readyFile_, ec);
+    const std::string startup = "touch '" + readyFile_ + "'";
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execOpenbox(display, parent);
+    if (pid_ == 0) execOpenbox(display, startup, parent);
     return true;
+}
+
+bool WindowManager::ready() const {
+    std::error_code ec;
+    return !readyFile_.empty() && std::filesystem::exists(readyFile_, ec);
 }
 
 bool WindowManager::alive() {

@@ -13,9 +13,12 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
     ~WindowManager();
 
-    // Starts openbox on the display; false if it could not be started. The
-    // caller waits for it to announce itself (XClient::hasWindowManager).
-    bool start(const std::string& display);
+    // Starts openbox on the display; false if it could not be started.
+    // openbox announces itself on the root window before it takes windows;
+    // once it does, it runs its start-up command, which creates readyFile.
+    bool start(const std::string& display, const std::string& readyFile);
+    // True once openbox takes windows.
+    bool ready() const;
     // True while openbox has not exited (reaps it if it has).
     bool alive();
     // Terminates and reaps it (bounded wait, then SIGKILL).
@@ -23,6 +26,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::string readyFile_;
 };
 
 }  // namespace e2e

@@ -9,7 +9,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -27,8 +26,6 @@ namespace {
 
 constexpr int kConnectRetryMs = 50;
 constexpr int kKeyHoldMs = 15;
-constexpr int kProbeFrameGoneMs = 5000;
-constexpr int kProbeRemapPolls = 20;
 std::atomic<int> g_xErrors{0};
 
 int countError(Display*, XErrorEvent*) {
@@ -77,20 +74,6 @@ std::vector<Window> childrenOf(Display* d, Window w) {
     if (XQueryTree(d, w, &root, &parent, &children, &count)) result.assign(children, children + count);
     if (children) XFree(children);
     return result;
-}
-
-// The child of the root window that holds w (w itself when not in a frame).
-Window topLevelAncestor(Display* d, Window w) {
-    const Window root = DefaultRootWindow(d);
-    while (true) {
-        Window queriedRoot = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, w, &queriedRoot, &parent, &children, &count)) return w;
-        if (children) XFree(children);
-        if (parent == root || parent == 0) return w;
-        w = parent;
-    }
 }
 
 // A window manager puts each program's window into a frame of its own and
@@ -195,37 +178,6 @@ std::vector<WindowInfo> XClient::topLevelWindows() {
         if (auto info = window(client ? client : top)) result.push_back(*info);
     }
     return result;
-}
-
-bool XClient::hasWindowManager() { return windowManagerCheckWindow(display_) != 0; }
-
-bool XClient::windowManagerTakesAWindow(double timeoutSeconds) {
-    const Window root = DefaultRootWindow(display_);
-    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
-    Window probe = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    bool taken = false;
-    // A window mapped while the window manager is still starting may be
-    // passed over; mapped again, it is asked for once more.
-    for (int poll = 0; !taken && std::chrono::steady_clock::now() < deadline; ++poll) {
-        if (poll % kProbeRemapPolls == 0) {
-            XUnmapWindow(display_, probe);
-            XMapWindow(display_, probe);
-        }
-        XSync(display_, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
-        taken = hasProperty(display_, probe, wmState);
-    }
-    const Window frame = topLevelAncestor(display_, probe);
-    XDestroyWindow(display_, probe);
-    // The frame it was given goes too, before a test counts windows.
-    auto frameDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeFrameGoneMs);
-    while (std::chrono::steady_clock::now() < frameDeadline) {
-        std::vector<Window> tops = childrenOf(display_, root);
-        if (std::find(tops.begin(), tops.end(), frame) == tops.end()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kConnectRetryMs));
-    }
-    return taken;
 }
 
 Image XClient::captureScreen() {

@@ -40,13 +40,6 @@ public:
     std::vector<WindowInfo> topLevelWindows();
     std::optional<WindowInfo> window(unsigned long id);
 
-    // True once a window manager has announced itself on the root window.
-    bool hasWindowManager();
-    // Maps a window of its own and waits until the window manager takes it
-    // into its care: announced is not yet ready, for a window manager may
-    // still be reading its fonts and theme. Destroys the window again.
-    bool windowManagerTakesAWindow(double timeoutSeconds);
-
     // The whole screen as the server holds it.
     Image captureScreen();
 
