@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "bench/no_context.h"
 #include "bench/paired_blocks.h"
 #include "scene/sphere.h"
+#include "tests/support/sphere_reference.h"
 #include "tools/screenshot/demo_run.h"
 
 namespace {
@@ -35,56 +35,37 @@ constexpr int kWarmUpFrames = 200;  // both kinds, before the first block
 constexpr double kMicrosecondsPerSecond = 1e6;
 constexpr double kAim = 1.3;  // drawSphere at most this many times its floor
 
-struct Vertex {
-    double normal[3];
-    double tex[2];
-    double pos[3];
-};
-
 // The call stream of one drawSphere call: bands of equal length, in order.
 struct SphereStream {
     int bands = 0;
     int verticesPerBand = 0;
-    std::vector<Vertex> vertices;
+    std::vector<reference::SphereVertex> vertices;
 };
 
-// The sphere's vertices in the order drawSphere sends them (lower row first
-// in each pair, columns falling to the closing n = -1), so that the floor
-// hands GL the sphere's values too; with no context current the values do
-// not change what a call costs.
-SphereStream sphereStream(double radius, int slices, int stacks) {
-    const double longitudeStep = 6.283185307 / slices;
-    const double latitudeStep = 3.141592654 / (stacks - 1);
+// The sphere's vertices from the per-vertex formula, in the order drawSphere
+// sends them, so that the floor hands GL the sphere's values too; with no
+// context current the values do not change what a call costs.
+SphereStream sphereStream(double radius) {
+    const reference::SphereStrips strips =
+        reference::sphereStrips({radius, kTessellation, kTessellation, 1.0, 1.0, 0.0, 0.0});
     SphereStream stream;
-    stream.bands = stacks - 1;
-    stream.verticesPerBand = 2 * (slices + 1);
-    for (int i = 0; i < stream.bands; ++i) {
-        for (int n = slices - 1; n >= -1; --n) {
-            const int k = n < 0 ? slices - 1 : n;
-            for (int r : {i + 1, i}) {
-                const double phi = r * latitudeStep;
-                const double theta = k * longitudeStep;
-                const double d[3] = {std::sin(phi) * std::sin(theta), std::cos(phi),
-                                     std::sin(phi) * std::cos(theta)};
-                stream.vertices.push_back(Vertex{{d[0], d[1], d[2]},
-                                                 {static_cast<double>(n) / slices,
-                                                  static_cast<double>(r) / stacks},
-                                                 {radius * d[0], radius * d[1], radius * d[2]}});
-            }
-        }
+    stream.bands = static_cast<int>(strips.size());
+    stream.verticesPerBand = static_cast<int>(strips.front().size());
+    for (const std::vector<reference::SphereVertex>& strip : strips) {
+        stream.vertices.insert(stream.vertices.end(), strip.begin(), strip.end());
     }
     return stream;
 }
 
 // The floor: one strip per band, normal, texture coordinate and position per vertex.
 void sendStream(const SphereStream& stream) {
-    const Vertex* v = stream.vertices.data();
+    const reference::SphereVertex* v = stream.vertices.data();
     for (int band = 0; band < stream.bands; ++band) {
         glBegin(GL_TRIANGLE_STRIP);
         for (int j = 0; j < stream.verticesPerBand; ++j, ++v) {
             glNormal3d(v->normal[0], v->normal[1], v->normal[2]);
             glTexCoord2d(v->tex[0], v->tex[1]);
-            glVertex3d(v->pos[0], v->pos[1], v->pos[2]);
+            glVertex3d(v->position[0], v->position[1], v->position[2]);
         }
         glEnd();
     }
@@ -116,8 +97,8 @@ struct Comparison {
 };
 
 Comparison compare(const Options& options) {
-    const SphereStream planet = sphereStream(kPlanetRadius, kTessellation, kTessellation);
-    const SphereStream moon = sphereStream(kMoonRadius, kTessellation, kTessellation);
+    const SphereStream planet = sphereStream(kPlanetRadius);
+    const SphereStream moon = sphereStream(kMoonRadius);
     NoContext noContext;
     drawSpheres(kWarmUpFrames);
     sendFloors(planet, moon, kWarmUpFrames);

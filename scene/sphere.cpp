@@ -2,10 +2,11 @@
 // sent in immediate mode with a normal, a texture coordinate and a position per vertex.
 //
 // A row's sine, cosine and t are shared by all the row's vertices, and a
-// column's sine, cosine and s by every row, so one call works each out once
-// and sends every vertex from them: the same expressions on the same inputs,
-// so every value sent is bit for bit the one worked out per vertex. Nothing
-// is kept from one call to the next.
+// column's sine, cosine and s by every row, so one call works out each row
+// once, and each column once when the columns fit in its table. Every vertex
+// is sent from a row and a column made by the same expressions on the same
+// inputs, so every value sent is bit for bit the one worked out per vertex.
+// Nothing is kept from one call to the next.
 #include "scene/sphere.h"
 
 #include <GL/gl.h>
@@ -15,6 +16,10 @@ namespace {
 // The ten-digit values of 2 pi and pi the mesh has always used (radians).
 constexpr double kFullTurn = 6.283185307;
 constexpr double kHalfTurn = 3.141592654;
+// Most columns one call keeps on its stack (the tessellations the keys
+// reach, 3 to 40, all fit); with more, each column is worked out again for
+// every band.
+constexpr int kTableColumns = 64;
 
 struct SphereGrid {
     double radius;
@@ -62,42 +67,21 @@ void sendVertex(const SphereGrid& g, const Row& row, const Column& column) {
     glVertex3d(g.radius * nx, g.radius * ny, g.radius * nz);
 }
 
-// The band between rows `upper` and `lower`, walked with falling longitude so
-// that its triangles wind counter-clockwise seen from outside. columns[n + 1]
-// holds texture column n, from n = -1 to slices - 1.
-void drawBand(const SphereGrid& g, const Row& upper, const Row& lower, const Column* columns) {
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int n = g.slices - 1; n >= -1; --n) {
-        sendVertex(g, lower, columns[n + 1]);
-        sendVertex(g, upper, columns[n + 1]);
-    }
-    glEnd();
+// The columns of texture columns -1 to slices - 1, at [n + 1], worked out
+// once when they fit.
+struct ColumnTable {
+    bool filled;
+    Column columns[kTableColumns + 1];
+};
+
+void fillColumnTable(const SphereGrid& g, ColumnTable& table) {
+    table.filled = g.slices <= kTableColumns;
+    if (!table.filled) return;
+    for (int n = -1; n <= g.slices - 1; ++n) table.columns[n + 1] = columnAt(g, positionColumn(g, n), n);
 }
 
-// Each row and column worked out once; band i reuses row i from band i - 1.
-void drawFromTables(const SphereGrid& g) {
-    Column columns[kSphereTableColumns + 1];
-    for (int n = -1; n <= g.slices - 1; ++n) columns[n + 1] = columnAt(g, positionColumn(g, n), n);
-    Row upper = rowAt(g, 0);
-    for (int i = 0; i <= g.stacks - 2; ++i) {
-        const Row lower = rowAt(g, i + 1);
-        drawBand(g, upper, lower, columns);
-        upper = lower;
-    }
-}
-
-// Too many columns for the table (the tessellations the keys reach, 3 to 40,
-// all fit): every vertex worked out on its own.
-void drawVertexByVertex(const SphereGrid& g) {
-    for (int i = 0; i <= g.stacks - 2; ++i) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int n = g.slices - 1; n >= -1; --n) {
-            const int k = positionColumn(g, n);
-            sendVertex(g, rowAt(g, i + 1), columnAt(g, k, n));
-            sendVertex(g, rowAt(g, i), columnAt(g, k, n));
-        }
-        glEnd();
-    }
+Column columnOf(const SphereGrid& g, const ColumnTable& table, int n) {
+    return table.filled ? table.columns[n + 1] : columnAt(g, positionColumn(g, n), n);
 }
 }  // namespace
 
@@ -107,9 +91,21 @@ void drawSphere(double radius, int slices, int stacks, double texScaleS, double 
     if (stacks < 2 || slices < 1) return;
     const SphereGrid g{radius,    slices,    stacks,     kFullTurn / slices, kHalfTurn / (stacks - 1),
                        texScaleS, texScaleT, texOffsetS, texOffsetT};
-    if (slices <= kSphereTableColumns) {
-        drawFromTables(g);
-    } else {
-        drawVertexByVertex(g);
+    ColumnTable table;
+    fillColumnTable(g, table);
+    // Band i joins rows i and i + 1 and reuses row i from band i - 1. Its
+    // strip walks with falling longitude, so that its triangles wind
+    // counter-clockwise seen from outside.
+    Row upper = rowAt(g, 0);
+    for (int i = 0; i <= stacks - 2; ++i) {
+        const Row lower = rowAt(g, i + 1);
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int n = slices - 1; n >= -1; --n) {
+            const Column column = columnOf(g, table, n);
+            sendVertex(g, lower, column);
+            sendVertex(g, upper, column);
+        }
+        glEnd();
+        upper = lower;
     }
 }

@@ -13,6 +13,7 @@
 #include "scene/sphere.h"
 #include "tests/support/gl_call_recorder.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/sphere_reference.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ SphereCapture gatherStrips(const std::vector<testgl::GlCall>& recorded) {
     return capture;
 }
 
-struct SphereArgs {
-    double radius;
-    int slices, stacks;
-    double texScaleS, texScaleT, texOffsetS, texOffsetT;
-};
+using reference::SphereArgs;
 
 SphereCapture captureSphereCalls(const SphereArgs& a) {
     return gatherStrips(testgl::recordGlCalls(
