@@ -23,6 +23,7 @@
 #include "platform/lcg_rand.h"
 #include "scene/camera.h"
 #include "scene/starfield.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 #include "ui/text_overlay.h"
 
@@ -293,56 +294,17 @@ TEST_F(FrameDriver, TitleSplashLeavesTheMessageLineAndColourAlone) {
 
 // --- Feedback read-back ---------------------------------------------------
 
-// One primitive as GL feedback reports it in GL_3D_COLOR mode: window
-// coordinates (x from the left, y from the bottom) and the RGBA colour of
-// each vertex.
-struct FeedbackVertex {
-    float x, y, z, r, g, b, a;
-};
+using testgl::FeedbackPrimitive;
+using testgl::FeedbackVertex;
 
-struct FeedbackPrimitive {
-    bool point;
-    std::vector<FeedbackVertex> vertices;
-};
-
-std::vector<GLfloat>& feedbackBuffer() {
-    static std::vector<GLfloat> buffer(4000000);
-    return buffer;
-}
-
-std::vector<FeedbackPrimitive> parseFeedback(GLint used) {
-    const std::vector<GLfloat>& buffer = feedbackBuffer();
-    std::vector<FeedbackPrimitive> out;
-    const auto vertexAt = [&](GLint at) {
-        const GLfloat* v = &buffer[at];
-        return FeedbackVertex{v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
-    };
-    constexpr int kVertexFloats = 7;
-    for (GLint i = 0; i < used;) {
-        const GLenum token = static_cast<GLenum>(buffer[i++]);
-        int count = 1;
-        if (token == GL_PASS_THROUGH_TOKEN) {
-            ++i;
-            continue;
-        }
-        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
-        if (token == GL_POLYGON_TOKEN) count = static_cast<int>(buffer[i++]);
-        FeedbackPrimitive p{token == GL_POINT_TOKEN, {}};
-        for (int k = 0; k < count; ++k, i += kVertexFloats) p.vertices.push_back(vertexAt(i));
-        out.push_back(p);
-    }
-    return out;
-}
+// A frame sends the stars as points and everything else as polygons, read
+// back with window coordinates and RGBA colours.
+const std::vector<GLenum> kFrameTokens = {GL_POINT_TOKEN, GL_POLYGON_TOKEN};
+constexpr GLsizei kFrameFeedbackFloats = 4000000;
 
 // Runs `draw` in feedback mode and returns what it sent down the pipeline.
 std::vector<FeedbackPrimitive> feedbackOf(const std::function<void()>& draw) {
-    std::vector<GLfloat>& buffer = feedbackBuffer();
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint used = glRenderMode(GL_RENDER);
-    EXPECT_GE(used, 0) << "feedback buffer overflowed";
-    return parseFeedback(used);
+    return testgl::feedbackOf(GL_3D_COLOR, kFrameTokens, draw, kFrameFeedbackFloats);
 }
 
 struct Box {
@@ -365,7 +327,7 @@ Box boxOf(const FeedbackPrimitive& p) {
 std::vector<FeedbackPrimitive> titleGlyphs(const std::vector<FeedbackPrimitive>& all) {
     std::vector<FeedbackPrimitive> glyphs;
     for (const FeedbackPrimitive& p : all) {
-        if (p.point) continue;
+        if (p.token == GL_POINT_TOKEN) continue;
         const Box b = boxOf(p);
         const bool wide = std::fabs(b.right - b.left - 30.0f) < 0.01f;
         const bool high = std::fabs(b.top - b.bottom - 60.0f) < 0.01f;
@@ -468,8 +430,8 @@ TEST_F(TitleSplash, DriftsByChannelsSeventeenAndEighteenAndJumpsOnASmallProduct)
         EXPECT_FLOAT_EQ(title.top, testgl::kWindowHeight - ey.position + 60);
         for (const FeedbackPrimitive& g : glyphs) {
             for (const FeedbackVertex& v : g.vertices) {
-                ASSERT_FLOAT_EQ(v.a, c.alpha);
-                ASSERT_FLOAT_EQ(v.r, 1.0f);
+                ASSERT_FLOAT_EQ(v.colour[3], c.alpha);
+                ASSERT_FLOAT_EQ(v.colour[0], 1.0f);
             }
         }
         EXPECT_EQ(g_text.textColour[3], 1.0f);
@@ -497,7 +459,7 @@ TEST_F(TitleSplash, FrameDrawsTheTitleWithItsFadeForTenSeconds) {
         }
         ASSERT_FALSE(glyphs.empty());
         for (const FeedbackPrimitive& g : glyphs) {
-            for (const FeedbackVertex& v : g.vertices) ASSERT_NEAR(v.a, c.alpha, 1e-6);
+            for (const FeedbackVertex& v : g.vertices) ASSERT_NEAR(v.colour[3], c.alpha, 1e-6);
         }
         // Drift and jump each move it by less than half the size of 60.
         const Box title = unionOf(glyphs);
@@ -533,7 +495,7 @@ protected:
     static std::vector<FeedbackVertex> pointsOf(const std::vector<FeedbackPrimitive>& all) {
         std::vector<FeedbackVertex> points;
         for (const FeedbackPrimitive& p : all) {
-            if (p.point) points.push_back(p.vertices[0]);
+            if (p.token == GL_POINT_TOKEN) points.push_back(p.vertices[0]);
         }
         return points;
     }
@@ -584,12 +546,19 @@ TEST_F(FrameWithStars, StarfieldTurnsByChannelsOneTwoAndThreeAboutYThenXThenZ) {
     }
 }
 
+// The exit frame's feedback buffer, read when the process ends.
+std::vector<GLfloat>& exitFrameBuffer() {
+    static std::vector<GLfloat> buffer(kFrameFeedbackFloats);
+    return buffer;
+}
+
 // What the exit frame sent down before the process ended: the title's
 // glyphs in the feedback buffer, and whether the GL error that was pending
 // is pending still (no error line read it).
 void reportWhatTheExitFrameDrew() {
     const GLint used = glRenderMode(GL_RENDER);
-    const size_t glyphs = titleGlyphs(parseFeedback(used)).size();
+    const size_t glyphs =
+        titleGlyphs(testgl::readFeedback(exitFrameBuffer().data(), used, GL_3D_COLOR, kFrameTokens)).size();
     std::fprintf(stderr, "title glyphs %zu, pending error 0x%x\n", glyphs,
                  static_cast<unsigned int>(glGetError()));
     std::fflush(stderr);
@@ -605,7 +574,7 @@ TEST_F(FrameDriver, TheLastFrameEndsBeforeTheTitleAndTheErrorLine) {
         {
             g_exitIsUnexpected = false;
             // The buffer first, so that it outlives the report at exit.
-            std::vector<GLfloat>& buffer = feedbackBuffer();
+            std::vector<GLfloat>& buffer = exitFrameBuffer();
             std::atexit(reportWhatTheExitFrameDrew);
             glEnable(static_cast<GLenum>(0xFFFF));  // leaves GL_INVALID_ENUM pending
             glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "particles/particle_system.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -198,26 +200,19 @@ TEST_F(ParticleDrawTest, TextureRowZeroOnTheLowerEdgeTurningWithTheAngle) {
 
 // Vertices of the polygons GL feedback reports, in eye space under an
 // identity projection on the 1024 x 768 viewport.
-struct FeedbackPolygons {
-    std::vector<std::vector<std::array<double, 3>>> polygons;
-};
+using EyePolygon = std::vector<std::array<double, 3>>;
 
-FeedbackPolygons parseFeedback(const std::vector<GLfloat>& buffer, int used) {
-    FeedbackPolygons out;
-    int i = 0;
-    while (i < used) {
-        const GLenum token = static_cast<GLenum>(buffer[i++]);
-        if (token != GL_POLYGON_TOKEN) break;
-        const int n = static_cast<int>(buffer[i++]);
-        std::vector<std::array<double, 3>> polygon;
-        for (int v = 0; v < n; ++v, i += 3) {
-            polygon.push_back({buffer[i] / (testgl::kWindowWidth / 2.0) - 1.0,
-                               buffer[i + 1] / (testgl::kWindowHeight / 2.0) - 1.0,
-                               buffer[i + 2] * 2.0 - 1.0});
+std::vector<EyePolygon> feedbackEyePolygons(const std::function<void()>& draw) {
+    std::vector<EyePolygon> polygons;
+    for (const testgl::FeedbackPrimitive& p : testgl::feedbackOf(GL_3D, {GL_POLYGON_TOKEN}, draw, 256)) {
+        EyePolygon polygon;
+        for (const testgl::FeedbackVertex& v : p.vertices) {
+            polygon.push_back({v.x / (testgl::kWindowWidth / 2.0) - 1.0, v.y / (testgl::kWindowHeight / 2.0) - 1.0,
+                               v.z * 2.0 - 1.0});
         }
-        out.polygons.push_back(polygon);
+        polygons.push_back(polygon);
     }
-    return out;
+    return polygons;
 }
 
 // Half the side is the size multiplier times the particle's size: the
@@ -247,13 +242,9 @@ TEST_F(ParticleDrawTest, SquaresFaceTheViewerWhateverTheCameraAngles) {
         Particle& p = placeParticle(0, size, angle);
         for (int k = 0; k < 3; ++k) p.position[k] = position[k];
 
-        std::vector<GLfloat> buffer(256);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        system_.draw(0, c.multiplier, 1.0f, c.pitch, c.heading, c.roll, 0.15f);
-        const int used = glRenderMode(GL_RENDER);
-        const FeedbackPolygons fb = parseFeedback(buffer, used);
-        ASSERT_FALSE(fb.polygons.empty()) << "pitch " << c.pitch << " heading " << c.heading;
+        const std::vector<EyePolygon> polygons =
+            feedbackEyePolygons([&] { system_.draw(0, c.multiplier, 1.0f, c.pitch, c.heading, c.roll, 0.15f); });
+        ASSERT_FALSE(polygons.empty()) << "pitch " << c.pitch << " heading " << c.heading;
 
         // Corners in drawing order, turned counter-clockwise by angle - roll.
         const double turn = (angle - c.roll) * kDegreesToRadians;
@@ -264,7 +255,7 @@ TEST_F(ParticleDrawTest, SquaresFaceTheViewerWhateverTheCameraAngles) {
             expected[k][0] = centre[0] + corner[k][0] * std::cos(turn) - corner[k][1] * std::sin(turn);
             expected[k][1] = centre[1] + corner[k][0] * std::sin(turn) + corner[k][1] * std::cos(turn);
         }
-        for (const auto& polygon : fb.polygons) {
+        for (const EyePolygon& polygon : polygons) {
             double area = 0;
             for (size_t v = 0; v < polygon.size(); ++v) {
                 const auto& a = polygon[v];

@@ -21,6 +21,7 @@
 #include "scene/starfield.h"
 #include "textures/texture_table.h"
 #include "tests/particles/loaded_particle_values.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -167,7 +168,6 @@ double distance(const Vertex3& a, const Vertex3& b) {
 // maps [-2, 2] in x and y onto 400 pixels and [-10, 10] in z onto the depth range.
 std::vector<Vertex3> feedbackSceneVertices() {
     std::vector<Vertex3> vertices;
-    std::vector<GLfloat> buffer(400000);
     for (GLenum culled : {GL_BACK, GL_FRONT}) {
         glViewport(0, 0, 400, 400);
         glMatrixMode(GL_PROJECTION);
@@ -176,19 +176,13 @@ std::vector<Vertex3> feedbackSceneVertices() {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glCullFace(culled);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        drawScene();
-        const GLint used = glRenderMode(GL_RENDER);
-        EXPECT_GT(used, 0);
-        for (GLint i = 0; i < used;) {
-            EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
-            const int n = static_cast<int>(buffer[i + 1]);
-            for (int k = 0; k < n; ++k) {
-                const GLfloat* v = &buffer[i + 2 + 3 * k];
-                vertices.push_back({v[0] / 100.0 - 2.0, v[1] / 100.0 - 2.0, -(2.0 * v[2] - 1.0) * 10.0});
+        const std::vector<testgl::FeedbackPrimitive> polygons =
+            testgl::feedbackOf(GL_3D, {GL_POLYGON_TOKEN}, [] { drawScene(); });
+        EXPECT_FALSE(polygons.empty());
+        for (const testgl::FeedbackPrimitive& polygon : polygons) {
+            for (const testgl::FeedbackVertex& v : polygon.vertices) {
+                vertices.push_back({v.x / 100.0 - 2.0, v.y / 100.0 - 2.0, -(2.0 * v.z - 1.0) * 10.0});
             }
-            i += 2 + 3 * n;
         }
     }
     glCullFace(GL_BACK);
@@ -313,31 +307,25 @@ using FeedbackPolygon = std::vector<TexturedVertex>;
 // colours, in world coordinates under an identity base view (the window as
 // in feedbackSceneVertices, back faces culled as the program culls them).
 std::vector<FeedbackPolygon> feedbackTexturedScenePolygons() {
-    std::vector<FeedbackPolygon> polygons;
-    std::vector<GLfloat> buffer(400000);
     glViewport(0, 0, 400, 400);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawScene();
-    const GLint used = glRenderMode(GL_RENDER);
-    EXPECT_GT(used, 0);
-    constexpr int kFloatsPerVertex = 3 + 4 + 4;  // window position, RGBA, texture strq
-    for (GLint i = 0; i < used;) {
-        EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POLYGON_TOKEN));
-        const int n = static_cast<int>(buffer[i + 1]);
+    const std::vector<testgl::FeedbackPrimitive> primitives =
+        testgl::feedbackOf(GL_3D_COLOR_TEXTURE, {GL_POLYGON_TOKEN}, [] { drawScene(); });
+    EXPECT_FALSE(primitives.empty());
+    std::vector<FeedbackPolygon> polygons;
+    for (const testgl::FeedbackPrimitive& primitive : primitives) {
         FeedbackPolygon polygon;
-        for (int k = 0; k < n; ++k) {
-            const GLfloat* v = &buffer[i + 2 + kFloatsPerVertex * k];
-            const Vertex3 world{v[0] / 100.0 - 2.0, v[1] / 100.0 - 2.0, -(2.0 * v[2] - 1.0) * 10.0};
-            polygon.push_back({world, v[7] / v[10], v[8] / v[10], {v[3], v[4], v[5], v[6]}});
+        for (const testgl::FeedbackVertex& v : primitive.vertices) {
+            const Vertex3 world{v.x / 100.0 - 2.0, v.y / 100.0 - 2.0, -(2.0 * v.z - 1.0) * 10.0};
+            const float q = v.texture[3];
+            polygon.push_back({world, v.texture[0] / q, v.texture[1] / q,
+                               {v.colour[0], v.colour[1], v.colour[2], v.colour[3]}});
         }
         polygons.push_back(polygon);
-        i += 2 + kFloatsPerVertex * n;
     }
     glViewport(0, 0, testgl::kWindowWidth, testgl::kWindowHeight);
     return polygons;
@@ -493,27 +481,19 @@ TEST_F(CompositionTest, TheGlowFacesTheViewerAfterTheCameraTurns) {
         glLoadIdentity();
         glOrtho(-2.0, 2.0, -2.0, 2.0, -10.0, 10.0);
         glMatrixMode(GL_MODELVIEW);
-        std::vector<GLfloat> buffer(400000);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        drawScene();
-        const GLint used = glRenderMode(GL_RENDER);
-        constexpr int kFloatsPerVertex = 3 + 4;  // window position, RGBA
         int billboardPolygons = 0;
-        for (GLint i = 0; i < used;) {
-            const int n = static_cast<int>(buffer[i + 1]);
-            const GLfloat* first = &buffer[i + 2];
+        for (const testgl::FeedbackPrimitive& polygon :
+             testgl::feedbackOf(GL_3D_COLOR, {GL_POLYGON_TOKEN}, [] { drawScene(); })) {
+            const testgl::FeedbackVertex& first = polygon.vertices.front();
             // A billboard's colour is (f, f / 2, f / 4) with alpha f, its
             // fade; the lit spheres are grey with alpha 1.
-            const bool billboard = first[4] != first[3] || first[6] < 1.0f;
-            if (billboard) {
-                ++billboardPolygons;
-                for (int k = 1; k < n; ++k) {
-                    EXPECT_NEAR(first[kFloatsPerVertex * k + 2], first[2], 1e-6)
-                        << "billboard polygon " << billboardPolygons << " corner " << k;
-                }
+            const bool billboard = first.colour[1] != first.colour[0] || first.colour[3] < 1.0f;
+            if (!billboard) continue;
+            ++billboardPolygons;
+            for (size_t k = 1; k < polygon.vertices.size(); ++k) {
+                EXPECT_NEAR(polygon.vertices[k].z, first.z, 1e-6)
+                    << "billboard polygon " << billboardPolygons << " corner " << k;
             }
-            i += 2 + kFloatsPerVertex * n;
         }
         EXPECT_GT(billboardPolygons, 5);
     }

@@ -11,6 +11,7 @@
 #include "osc/random.h"
 #include "platform/lcg_rand.h"
 #include "scene/starfield.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -25,33 +26,28 @@ struct Star {
 // Feedback maps world coordinates in [-10, 10] one to one onto a 20-unit
 // viewport (x, y) and the depth range (z), so no star is clipped.
 std::vector<Star> feedbackStars(unsigned int list) {
-    std::vector<GLfloat> buffer(200000);
     glViewport(0, 0, 20, 20);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-10.0, 10.0, -10.0, 10.0, -10.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glCallList(list);
-    const GLint used = glRenderMode(GL_RENDER);
+    const std::vector<testgl::FeedbackPrimitive> points =
+        testgl::feedbackOf(GL_3D_COLOR, {GL_POINT_TOKEN}, [list] { glCallList(list); });
     glViewport(0, 0, testgl::kWindowWidth, testgl::kWindowHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
 
     std::vector<Star> stars;
-    EXPECT_GE(used, 0) << "feedback buffer overflowed";
-    for (GLint i = 0; i + 7 < used;) {
-        EXPECT_EQ(buffer[i], static_cast<GLfloat>(GL_POINT_TOKEN));
+    for (const testgl::FeedbackPrimitive& point : points) {
+        const testgl::FeedbackVertex& v = point.vertices.front();
         Star s;
-        s.pos[0] = buffer[i + 1] - 10.0;
-        s.pos[1] = buffer[i + 2] - 10.0;
-        s.pos[2] = -(2.0 * buffer[i + 3] - 1.0) * 10.0;  // window depth back to z
-        for (int c = 0; c < 4; ++c) s.colour[c] = buffer[i + 4 + c];
+        s.pos[0] = v.x - 10.0;
+        s.pos[1] = v.y - 10.0;
+        s.pos[2] = -(2.0 * v.z - 1.0) * 10.0;  // window depth back to z
+        for (int c = 0; c < 4; ++c) s.colour[c] = v.colour[c];
         stars.push_back(s);
-        i += 8;
     }
     return stars;
 }
