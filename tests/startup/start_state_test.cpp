@@ -10,16 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <unistd.h>
-
 #include "app/window.h"
 #include "tests/support/gl_window.h"
 
 namespace {
-
-// Other test programs on the same X server may map their windows over ours;
-// the cursor shown is that of the window under the pointer.
-constexpr int kRaiseAttempts = 50;
 
 class StartState : public ::testing::Test {
 protected:
@@ -68,25 +62,20 @@ Window windowUnderPointer(Display* display) {
     return child;
 }
 
+// The cursor shown is that of the window under the pointer. Other test
+// programs on the same X server map their windows and move the pointer, so
+// the server is held from the raise to the read: nothing can come between.
 TEST_F(StartState, CursorIsHidden) {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
     int eventBase = 0, errorBase = 0, major = 2, minor = 0;
     ASSERT_TRUE(XFixesQueryExtension(display, &eventBase, &errorBase));
     XFixesQueryVersion(display, &major, &minor);
-    for (int attempt = 0; attempt < kRaiseAttempts; ++attempt) {
-        XRaiseWindow(display, window);
-        XSync(display, False);
-        if (windowUnderPointer(display) != window) {
-            usleep(10000);
-            continue;
-        }
-        const bool invisible = cursorIsInvisible(display);
-        if (windowUnderPointer(display) != window) continue;
-        EXPECT_TRUE(invisible) << "a visible cursor over the program's window";
-        return;
-    }
-    FAIL() << "the pointer never stood over the program's window";
+    testgl::ServerGrab onlyThisProgramLooks;
+    XRaiseWindow(display, window);
+    XSync(display, False);
+    ASSERT_EQ(windowUnderPointer(display), window) << "the pointer is not over the program's window";
+    EXPECT_TRUE(cursorIsInvisible(display)) << "a visible cursor over the program's window";
 }
 
 // A local viewer and shininess 50 give the planet its small, true highlight;
