@@ -67,8 +67,8 @@ void sendVertex(const SphereGrid& g, const Row& row, const Column& column) {
     glVertex3d(g.radius * nx, g.radius * ny, g.radius * nz);
 }
 
-// The columns of texture columns -1 to slices - 1, at [n + 1], worked out
-// once when they fit.
+// Texture columns n = -1 to slices - 1 at [n + 1], each worked out once,
+// when they fit.
 struct ColumnTable {
     bool filled;
     Column columns[kTableColumns + 1];
@@ -80,6 +80,7 @@ void fillColumnTable(const SphereGrid& g, ColumnTable& table) {
     for (int n = -1; n <= g.slices - 1; ++n) table.columns[n + 1] = columnAt(g, positionColumn(g, n), n);
 }
 
+// Texture column n: from the table when it was filled, else worked out afresh.
 Column columnOf(const SphereGrid& g, const ColumnTable& table, int n) {
     return table.filled ? table.columns[n + 1] : columnAt(g, positionColumn(g, n), n);
 }
