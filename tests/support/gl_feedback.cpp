@@ -72,17 +72,18 @@ std::vector<FeedbackPrimitive> readFeedback(const GLfloat* buffer, GLint used, G
         return primitives;
     }
     for (GLint at = 0; at < used;) {
+        const GLint start = at;
         const GLfloat value = buffer[at];
         const GLenum token = expectedToken(value, tokens);
         if (token == 0) {
-            ADD_FAILURE() << "feedback token " << value << " at float " << at << " of " << used
+            ADD_FAILURE() << "feedback token " << value << " at float " << start << " of " << used
                           << " is not one this drawing should send";
             return primitives;
         }
         ++at;
         const int count = vertexCount(token, buffer, used, at);
         if (count < 0 || at + count * layout.floats() > used) {
-            ADD_FAILURE() << "feedback token " << value << " at float " << at - 1 << " of " << used
+            ADD_FAILURE() << "feedback token " << value << " at float " << start << " of " << used
                           << " has no whole vertex list";
             return primitives;
         }
