@@ -78,7 +78,8 @@ check_documents() {
     head -n 1 "$root/usr/share/doc/pyrelux/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
         fail "copyright is not in the machine-readable format"
-    grep -q '^License: bitstream-vera' "$root/usr/share/doc/pyrelux/copyright" || fail "copyright lacks the font's licence"
+    grep -q '^License: bitstream-vera' "$root/usr/share/doc/pyrelux/copyright" ||
+        fail "copyright lacks the font's licence"
 }
 
 # The menu entry validates, starts the packaged command by its full path
