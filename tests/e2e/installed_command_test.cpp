@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "command_run.h"
 #include "demo_fixture.h"
@@ -103,8 +104,7 @@ TEST_P(InstalledCommand, MenuEntryStartsTheInstalledCommandByItsFullPath) {
     EXPECT_EQ(execCommandOf(exec), install.prefix + "/" + install.commandDir + "/pyrelux") << "Exec=" << exec;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledCommand, ::testing::Values(InstallKind::Prefix, InstallKind::Package),
-                         installName);
+INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledCommand, ::testing::ValuesIn(installedKinds()), installName);
 
 // ---- A damaged install: the launcher names what is missing.
 
@@ -146,12 +146,15 @@ std::string damageName(const ::testing::TestParamInfo<DamageCase>& info) {
     return kindName(info.param.kind) + (program ? "WithoutProgram" : "WithoutImages");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInstall, DamagedInstall,
-                         ::testing::Values(DamageCase{InstallKind::Prefix, MissingPart::Program},
-                                           DamageCase{InstallKind::Prefix, MissingPart::ImageFolder},
-                                           DamageCase{InstallKind::Package, MissingPart::Program},
-                                           DamageCase{InstallKind::Package, MissingPart::ImageFolder}),
-                         damageName);
+std::vector<DamageCase> allDamageCases() {
+    std::vector<DamageCase> cases;
+    for (InstallKind kind : installedKinds()) {
+        for (MissingPart missing : {MissingPart::Program, MissingPart::ImageFolder}) cases.push_back({kind, missing});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInstall, DamagedInstall, ::testing::ValuesIn(allDamageCases()), damageName);
 
 }  // namespace
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "installed_trees.h"
@@ -177,11 +178,15 @@ std::string runCaseName(const ::testing::TestParamInfo<RunCase>& info) {
     return kindName(info.param.kind) + (info.param.throughLink ? "ThroughALink" : "Directly");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledRun,
-                         ::testing::Values(RunCase{InstallKind::Prefix, false}, RunCase{InstallKind::Prefix, true},
-                                           RunCase{InstallKind::Package, false},
-                                           RunCase{InstallKind::Package, true}),
-                         runCaseName);
+std::vector<RunCase> allRunCases() {
+    std::vector<RunCase> cases;
+    for (InstallKind kind : installedKinds()) {
+        for (bool throughLink : {false, true}) cases.push_back({kind, throughLink});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledRun, ::testing::ValuesIn(allRunCases()), runCaseName);
 
 }  // namespace
 }  // namespace e2e

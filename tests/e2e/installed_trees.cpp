@@ -30,7 +30,19 @@ Install installOf(InstallKind kind) {
     if (kind == InstallKind::Prefix) {
         return {"Prefix", INSTALLED_PREFIX, INSTALLED_PREFIX, "bin", "libexec/pyrelux", "share/pyrelux"};
     }
+#ifdef PACKAGE_ROOT
     return {"Package", PACKAGE_ROOT "/usr", "/usr", "games", "lib/games/pyrelux", "share/games/pyrelux"};
+#else
+    return {"Package", "", "/usr", "games", "lib/games/pyrelux", "share/games/pyrelux"};
+#endif
+}
+
+std::vector<InstallKind> installedKinds() {
+#ifdef PACKAGE_ROOT
+    return {InstallKind::Prefix, InstallKind::Package};
+#else
+    return {InstallKind::Prefix};
+#endif
 }
 
 std::string kindName(InstallKind kind) { return installOf(kind).name; }

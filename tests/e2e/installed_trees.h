@@ -1,10 +1,13 @@
 // The two installed trees that the installed-command tests run, both made
 // by the test run's fixtures first: a prefix install, which keeps bin/,
 // libexec/pyrelux/ and share/pyrelux/, and the Debian package unpacked, laid
-// out under /usr as Debian lays out games.
+// out under /usr as Debian lays out games. A sanitizer build makes no
+// package (the package holds a release build of the program), and runs the
+// prefix install alone.
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -24,6 +27,8 @@ struct Install {
 
 enum class InstallKind { Prefix, Package };
 
+// The trees this build's fixtures make.
+std::vector<InstallKind> installedKinds();
 Install installOf(InstallKind kind);
 // "Prefix" or "Package", for test names and messages.
 std::string kindName(InstallKind kind);
