@@ -28,8 +28,7 @@ constexpr int kLargestReadHeight = 384;
 constexpr uint32_t kRgbMask = 0x00ffffff;
 constexpr double kMsPerSecond = 1000.0;
 constexpr double kAimMs = 150.0;
-const char* const kImageFiles[] = {"font.bmp", "smoke128.bmp", "earth_256.bmp",
-                                   "moon_merc_256.bmp"};
+const char* const kImageFiles[] = {PYRELUX_IMAGE_FILES};
 
 struct Options {
     int runs = kDefaultRuns;

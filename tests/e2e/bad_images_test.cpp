@@ -10,7 +10,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kAllFiles = 4;  // index past the four files: break every one
+constexpr int kAllFiles = kImageFileCount;  // index past the four files: break every one
 constexpr double kEscapeAt = 1.1;  // program time past one second, so ESC counts
 constexpr double kExitTimeout = 5.0;
 

@@ -75,7 +75,11 @@ bool DemoTest::launch(const Launch& how) {
     }
     if (how.windowManager && !startWindowManager()) return false;
     const std::string program = how.program.empty() ? demoBinaryPath() : how.program;
-    if (!demo_.start(runDir_, server_.displayName(), program)) {
+    std::vector<std::string> arguments = how.arguments;
+    if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", server_.displayName()});
+    const auto displayBy =
+        how.displayByArgument ? DemoProcess::DisplayBy::ArgumentsOnly : DemoProcess::DisplayBy::Variable;
+    if (!demo_.start(runDir_, server_.displayName(), program, arguments, displayBy)) {
         ADD_FAILURE() << "cannot start " << program;
         return false;
     }

@@ -37,6 +37,11 @@ protected:
         std::string program;
         // Start openbox first and wait until it manages the screen.
         bool windowManager = false;
+        // Give the display as "-display NAME" in front of the arguments and
+        // leave DISPLAY unset, so that only the passed-on argument finds it.
+        bool displayByArgument = false;
+        // Further arguments for the program.
+        std::vector<std::string> arguments;
     };
 
     void TearDown() override;

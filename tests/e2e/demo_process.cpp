@@ -17,8 +17,6 @@
 namespace e2e {
 namespace fs = std::filesystem;
 
-const char* const kImageFiles[4] = {"font.bmp", "smoke128.bmp", "earth_256.bmp", "moon_merc_256.bmp"};
-
 namespace {
 
 constexpr int kExitPollMs = 10;
@@ -32,15 +30,23 @@ void redirect(int fd, const std::string& path) {
     }
 }
 
-[[noreturn]] void execDemo(const std::string& program, const std::string& runDir, const std::string& display,
+[[noreturn]] void execDemo(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& runDir, const std::string& display, DemoProcess::DisplayBy displayBy,
                            pid_t parent) {
     dieWithParent(parent);
     if (chdir(runDir.c_str()) != 0) _exit(126);
     redirect(STDOUT_FILENO, runDir + "/stdout.txt");
     redirect(STDERR_FILENO, runDir + "/stderr.txt");
-    setenv("DISPLAY", display.c_str(), 1);
+    if (displayBy == DemoProcess::DisplayBy::Variable) {
+        setenv("DISPLAY", display.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
 }
 
@@ -74,12 +80,13 @@ bool prepareRunDir(const std::string& runDir) {
 
 DemoProcess::~DemoProcess() { kill(); }
 
-bool DemoProcess::start(const std::string& runDir, const std::string& display, const std::string& program) {
+bool DemoProcess::start(const std::string& runDir, const std::string& display, const std::string& program,
+                        const std::vector<std::string>& arguments, DisplayBy displayBy) {
     const pid_t parent = getpid();
     startTime_ = Clock::now();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execDemo(program, runDir, display, parent);
+    if (pid_ == 0) execDemo(program, arguments, runDir, display, displayBy, parent);
     exited_ = false;
     return true;
 }

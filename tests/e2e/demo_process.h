@@ -3,8 +3,10 @@
 #pragma once
 #include <chrono>
 #include <optional>
+#include <iterator>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace e2e {
 
@@ -15,8 +17,10 @@ std::string demoBinaryPath();
 std::string generatedImageDir();
 std::string testOutputDir();
 
-// The four images the program reads from its working directory.
-extern const char* const kImageFiles[4];
+// The four images the program reads from its working directory, as the
+// build lists them.
+inline constexpr const char* kImageFiles[] = {PYRELUX_IMAGE_FILES};
+inline constexpr int kImageFileCount = static_cast<int>(std::size(kImageFiles));
 
 // Empties (or creates) the folder.
 bool prepareEmptyDir(const std::string& dir);
@@ -30,10 +34,15 @@ public:
     DemoProcess& operator=(const DemoProcess&) = delete;
     ~DemoProcess();
 
+    // How the program finds its X server: DISPLAY, or only the arguments
+    // given to it (DISPLAY unset).
+    enum class DisplayBy { Variable, ArgumentsOnly };
+
     // Starts the program (the built binary unless another is named) with
-    // no arguments in runDir on the given display. Its standard output and
-    // error go to files in runDir.
-    bool start(const std::string& runDir, const std::string& display, const std::string& program = demoBinaryPath());
+    // the given arguments in runDir on the given display. Its standard
+    // output and error go to files in runDir.
+    bool start(const std::string& runDir, const std::string& display, const std::string& program = demoBinaryPath(),
+               const std::vector<std::string>& arguments = {}, DisplayBy displayBy = DisplayBy::Variable);
     // True while the child has not exited (reaps it if it has).
     bool alive();
     // Waits up to timeoutSeconds for the exit; the wait status if it came.

@@ -1,16 +1,25 @@
-// The installed command as a user starts it: the launcher in a scratch
-// prefix's bin folder, run from a folder that holds none of the images. The
-// picture must show all four images found: the message line in glyphs, the
-// glow soft, the planet and the moon textured. A missing image is no error
-// to the program, so only the picture tells.
+// The installed command started as a user starts it, from both installed
+// trees (a prefix install and the unpacked package), directly or through a
+// link in another folder, from a folder that holds none of the images and
+// with DISPLAY unset, so that only the arguments it passes on name the
+// server. The picture must show all four images found: the message line in
+// glyphs, the glow soft, the planet and the moon textured. A missing image
+// is no error to the program, so only the picture tells.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <vector>
 
 #include "demo_fixture.h"
+#include "installed_trees.h"
 #include "scene_regions.h"
 
 namespace e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The first message line, up to about 3 s. Its glyphs are thin strokes: few
 // white pixels have white neighbours all round. With no font sheet each
@@ -38,6 +47,9 @@ constexpr int kMoonMinSolid = 10;
 constexpr int kUntexturedLevel = 200;
 
 constexpr double kExitTimeout = 6.0;
+// The program takes no Esc in its first second (Esc then only hides the help
+// screen); its clock has run at least as long as the window has been seen.
+constexpr double kEscapeCountsFrom = 1.1;
 
 bool isMoonGrey(const Rgb& p) {
     int top = std::max({p.r, p.g, p.b});
@@ -53,14 +65,37 @@ Rect around(const DenseArea& area, int radius) {
     return {x - radius, y - radius, x + radius, y + radius};
 }
 
-class InstalledLauncher : public DemoTest {
+// The arguments of a running process, program name first.
+std::vector<std::string> commandLineOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::vector<std::string> words;
+    for (std::string word; std::getline(in, word, '\0');) words.push_back(word);
+    return words;
+}
+
+std::string quoted(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) text += " \"" + w + "\"";
+    return text;
+}
+
+struct RunCase {
+    InstallKind kind;
+    bool throughLink;  // a symbolic link to the launcher in another folder
+};
+
+void PrintTo(const RunCase& run, std::ostream* out) {
+    *out << kindName(run.kind) << (run.throughLink ? " through a link" : " directly");
+}
+
+class InstalledRun : public DemoTest, public ::testing::WithParamInterface<RunCase> {
 protected:
     void checkMessageGlyphs();
     void checkGlow();
     void checkPlanetAndMoon();
 };
 
-void InstalledLauncher::checkMessageGlyphs() {
+void InstalledRun::checkMessageGlyphs() {
     PixelTest text = isGreyAtLeast(kTextLevel);
     auto [image, seen] = shotUntil("message", kMessageLatest, [&](const Image& i) {
         return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
@@ -71,7 +106,7 @@ void InstalledLauncher::checkMessageGlyphs() {
     EXPECT_LE(solid, kGlyphMaxSolidWhite) << "the message line is drawn in blocks: the font sheet was not found";
 }
 
-void InstalledLauncher::checkGlow() {
+void InstalledRun::checkGlow() {
     waitUntilSinceWindow(3.0);
     Image image = shot("glow");
     int centre = countPixels(image, kCentreBox, isOrange);
@@ -82,7 +117,7 @@ void InstalledLauncher::checkGlow() {
     EXPECT_LE(outside, kGlowMaxOrangeOutside) << "the glow reaches far out in squares: the smoke image was not found";
 }
 
-void InstalledLauncher::checkPlanetAndMoon() {
+void InstalledRun::checkPlanetAndMoon() {
     waitUntilSinceWindow(kMoonFrom);
     int bestMoon = -1, bright = 0;
     while (sinceWindow() < kMoonUntil) {
@@ -105,18 +140,53 @@ void InstalledLauncher::checkPlanetAndMoon() {
     EXPECT_EQ(bright, 0) << "the moon is lit pure white: the moon image was not found";
 }
 
-TEST_F(InstalledLauncher, FindsAllFourImagesFromAnyFolderAndEndsWithEscape) {
+TEST_P(InstalledRun, StartsTheProgramInItsImageFolderWithTheArgumentsUnchanged) {
+    const Install install = installOf(GetParam().kind);
     Launch how;
-    how.program = INSTALLED_LAUNCHER;
+    how.program = install.launcher();
+    if (GetParam().throughLink) {
+        how.program = scratchFolder(".link") + "/pyrelux";
+        fs::create_symlink(install.launcher(), how.program);
+    }
     how.emptyFolder = true;
+    how.displayByArgument = true;
+    // Words the shell would split or expand if the launcher let it.
+    how.arguments = {"two words", "*", ""};
     ASSERT_TRUE(launch(how));
+
+    // The launcher replaced itself with the program.
+    std::vector<std::string> words = commandLineOf(demo_.pid());
+    std::vector<std::string> expected{"-display", server_.displayName()};
+    expected.insert(expected.end(), how.arguments.begin(), how.arguments.end());
+    ASSERT_FALSE(words.empty());
+    words.erase(words.begin());
+    EXPECT_EQ(words, expected) << "passed:" << quoted(expected) << "; the program got:" << quoted(words);
+    const std::string process = "/proc/" + std::to_string(demo_.pid());
+    EXPECT_EQ(canonical(process + "/exe"), canonical(install.program()));
+    EXPECT_EQ(canonical(process + "/cwd"), canonical(install.images()));
+
     checkMessageGlyphs();
     checkGlow();
     checkPlanetAndMoon();
+    waitUntilSinceWindow(kEscapeCountsFrom);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
 }
+
+std::string runCaseName(const ::testing::TestParamInfo<RunCase>& info) {
+    return kindName(info.param.kind) + (info.param.throughLink ? "ThroughALink" : "Directly");
+}
+
+std::vector<RunCase> allRunCases() {
+    std::vector<RunCase> cases;
+    for (InstallKind kind : installedKinds()) {
+        for (bool throughLink : {false, true}) cases.push_back({kind, throughLink});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledRun, ::testing::ValuesIn(allRunCases()), runCaseName);
 
 }  // namespace
 }  // namespace e2e

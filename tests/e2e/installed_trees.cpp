@@ -1,0 +1,64 @@
+// Where the fixtures put the two installed trees, and their layouts.
+#include "installed_trees.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "demo_process.h"
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+}  // namespace
+
+std::string Install::menuEntry() const { return root + "/share/applications/" PYRELUX_APP_ID ".desktop"; }
+
+// The layouts users get: their own prefix keeps bin/, libexec/ and share/;
+// the package follows Debian's policy for games.
+Install installOf(InstallKind kind) {
+    if (kind == InstallKind::Prefix) {
+        return {"Prefix", INSTALLED_PREFIX, INSTALLED_PREFIX, "bin", "libexec/pyrelux", "share/pyrelux"};
+    }
+#ifdef PACKAGE_ROOT
+    return {"Package", PACKAGE_ROOT "/usr", "/usr", "games", "lib/games/pyrelux", "share/games/pyrelux"};
+#else
+    return {"Package", "", "/usr", "games", "lib/games/pyrelux", "share/games/pyrelux"};
+#endif
+}
+
+std::vector<InstallKind> installedKinds() {
+#ifdef PACKAGE_ROOT
+    return {InstallKind::Prefix, InstallKind::Package};
+#else
+    return {InstallKind::Prefix};
+#endif
+}
+
+std::string kindName(InstallKind kind) { return installOf(kind).name; }
+
+void PrintTo(InstallKind kind, std::ostream* out) { *out << kindName(kind); }
+
+std::string scratchFolder(const std::string& suffix) {
+    const std::string folder = testOutputDir() + "/runs/" + currentTestName() + suffix;
+    EXPECT_TRUE(prepareEmptyDir(folder)) << "cannot prepare " << folder;
+    return folder;
+}
+
+std::string canonical(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::canonical(path, ec);
+    return ec ? "(" + path + " not found)" : p.string();
+}
+
+}  // namespace e2e
