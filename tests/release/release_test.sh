@@ -4,6 +4,7 @@
 #   release_test.sh installed BUILD-FOLDER PREFIX DATAROOTDIR APP-ID SOURCE-ROOT
 #   release_test.sh settings SOURCE-ROOT
 #   release_test.sh version_check SOURCE-ROOT
+#   release_test.sh help BUILD-FOLDER
 #
 # installed:     the metainfo as cmake --install puts it into a DESTDIR passes
 #                appstreamcli's pedantic validation without an error or a
@@ -19,6 +20,9 @@
 #                entry and the project's version differ, or the changelog is
 #                not one; a release bumped in both places reaches the
 #                package, the launcher, the manual page and the metainfo.
+# help:          the launcher's --help and the manual page list the same GLUT
+#                options, and both say that Esc in the first second of a run
+#                does not quit.
 set -euo pipefail
 check=$1
 shift
@@ -202,7 +206,36 @@ check_bumped_release() {
         fail "the installed changelog's newest entry is not 1.2.0"
 }
 
+# The GLUT options that --help and the manual page list, one a line.
+help_options() { sh "$1" --help | sed -nE 's/^  (-[a-z]+) .*/\1/p' | sort; }
+man_options() {
+    # Each option is the tag line of a .TP entry.
+    sed -n '/^The options of freeglut/,/^\.SH/p' "$1" |
+        awk 'tag && match($0, /^\.BI? \\-[a-z]+/) { print substr($0, index($0, "-"), RLENGTH - index($0, "-") + 1) }
+             { tag = ($0 == ".TP") }' | sort
+}
+
+check_help() {
+    local launcher="$1/packaging/pyrelux" page="$1/packaging/pyrelux.6"
+    local from_help from_man
+    from_help="$(help_options "$launcher")"
+    from_man="$(man_options "$page")"
+    [ "$from_help" = "$from_man" ] || fail "--help lists
+$from_help
+and the manual page
+$from_man"
+    for option in -display -geometry -iconic -direct -indirect -gldebug -sync; do
+        grep -qx -- "$option" <<< "$from_help" || fail "--help and the manual page do not list $option"
+    done
+    # Both say that an Esc in the first second of a run does not quit.
+    sh "$launcher" --help | tr -s ' \n' '  ' | grep -qF 'Esc in the first second of a run does not quit' ||
+        fail "--help does not say that an Esc in the first second does not quit"
+    tr -s ' \n' '  ' < "$page" | grep -qF 'pressed during the first second of a run, it hides the help screen but does not quit' ||
+        fail "the manual page does not say that an Esc in the first second does not quit"
+}
+
 case "$check" in
+help) check_help "$@" ;;
 installed) check_installed "$@" ;;
 settings) check_settings "$@" ;;
 version_check) check_version_check "$@" ;;
