@@ -82,7 +82,7 @@ check_installed() {
     local description
     description="$(xpath "$metainfo" '//description')"
     for words in 'full screen' 'cursor hidden' 'The ? key' 'Esc'; do
-        grep -qF "$words" <<< "$description" || fail "the description does not say '$words'"
+        grep -qwF "$words" <<< "$description" || fail "the description does not say '$words'"
     done
     [ -z "$(xpath "$metainfo" '//url | //screenshots')" ] || fail "a homepage or screenshot without a setting"
 
