@@ -7,8 +7,8 @@
 # png:   PNGs of the asked size (or the default), the same picture for the
 #        same options, other pictures for another moment or a key pressed;
 #        nothing the script started is left running.
-# gif:   the animated preview: 50 pictures of the asked size, 8/100 s
-#        each, looping.
+# gif:   the animated preview: 50 different pictures of the asked size,
+#        8/100 s each, looping.
 # usage: wrong arguments stop it with status 2 and its usage line, before
 #        it installs, builds or writes anything.
 set -euo pipefail
@@ -75,6 +75,11 @@ check_gif() {
     [ "$(wc -l <<< "$frames")" -eq 50 ] || fail "the preview has $(wc -l <<< "$frames") pictures, not 50"
     [ "$(sort -u <<< "$frames")" = "GIF 160x120 8" ] ||
         fail "the pictures are not all 160x120 GIF shown 8/100 s: $(sort -u <<< "$frames")"
+    # Every picture is another moment: no two of them, drawn out in full,
+    # are the same.
+    local distinct
+    distinct="$(convert "$work/preview.gif" -coalesce miff:- | identify -format '%#\n' - | sort -u | wc -l)"
+    [ "$distinct" -eq 50 ] || fail "only $distinct of the 50 pictures differ"
     # A GIF loops for ever when its iteration count is 0.
     local details
     details="$(identify -verbose "$work/preview.gif")"
