@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Pyrelux
-# needs and that this machine lacks. Usage: install_packages.sh [build|test]
+# needs and that this machine lacks. Usage: install_packages.sh [build|test|screenshot]
 set -euo pipefail
 
 # x11-utils gives xdpyinfo, which tells whether a display answers; dpkg-dev
@@ -9,13 +9,22 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
                 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev x11-utils
                 dpkg-dev file)
 # lintian, desktop-file-utils and man-db judge the package, the menu entry
-# and the manual page; openbox is the window manager the install test runs.
+# and the manual page; openbox is the window manager the install test runs;
+# appstreamcli (appstream) judges the metainfo, which xmllint reads.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
-               libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox)
+               libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
+               appstream libxml2-utils)
+
+# What tools/make_screenshot.sh adds to the build: a virtual X server and
+# ImageMagick, which makes the animated preview.
+screenshot_packages=(xvfb imagemagick)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then
   wanted+=("${test_packages[@]}")
+fi
+if [ "${1:-build}" = "screenshot" ]; then
+  wanted+=("${screenshot_packages[@]}")
 fi
 
 missing=()

@@ -44,14 +44,14 @@ picture of it without a display, use the screenshot tool on a virtual X server:
 TEXT
 }
 
-# start_virtual_display: starts a private Xvfb, exports its DISPLAY and sets
-# virtual_display_pid; the caller stops the server. Xvfb picks a free
-# display number itself (-displayfd), so several runs on one machine never
-# collide.
+# start_virtual_display [WxHxDEPTH]: starts a private Xvfb, 1024x768x24
+# unless told otherwise, exports its DISPLAY and sets virtual_display_pid;
+# the caller stops the server. Xvfb picks a free display number itself
+# (-displayfd), so several runs on one machine never collide.
 start_virtual_display() {
-    local report
+    local screen=${1:-1024x768x24} report
     report="$(mktemp "${TMPDIR:-/tmp}/pyrelux-display-XXXXXX")"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$report" > /dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$report" > /dev/null 2>&1 &
     virtual_display_pid=$!
     local tries=0
     until grep -q '^[0-9][0-9]*$' "$report" || [ "$tries" -ge 150 ]; do

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Checks of the release's version, history and AppStream metainfo.
+#
+#   release_test.sh installed BUILD-FOLDER PREFIX DATAROOTDIR APP-ID SOURCE-ROOT
+#   release_test.sh settings SOURCE-ROOT
+#   release_test.sh version_check SOURCE-ROOT
+#   release_test.sh help BUILD-FOLDER
+#
+# installed:     the metainfo as cmake --install puts it into a DESTDIR passes
+#                appstreamcli's pedantic validation without an error or a
+#                warning, names its id and desktop entry, lists the
+#                changelog's releases with their dates, newest first, and
+#                has no homepage or screenshot when none is set.
+# settings:      a configure with the homepage, screenshot and maintainer
+#                set: the metainfo names the addresses, escaped, and still
+#                validates; every trailer of the changelog names the
+#                maintainer.
+# version_check: configures of scratch copies of the sources, each with one
+#                edit: the configure fails exactly when the changelog's newest
+#                entry and the project's version differ, or the changelog is
+#                not one; a release bumped in both places reaches the
+#                package, the launcher, the manual page and the metainfo.
+# help:          the launcher's --help and the manual page list the same GLUT
+#                options, and both say that Esc in the first second of a run
+#                does not quit.
+set -euo pipefail
+check=$1
+shift
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-release-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# validate FILE: appstreamcli accepts FILE and prints no error or warning;
+# the notes it does print are shown.
+validate() {
+    local file=$1 report status=0
+    report="$(appstreamcli validate --pedantic --no-net --no-color "$file" 2>&1)" || status=$?
+    echo "$report"
+    [ "$status" -eq 0 ] || fail "appstreamcli rejects $file (status $status)"
+    ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli finds errors or warnings in $file"
+}
+
+# xpath FILE EXPRESSION: the values EXPRESSION selects, one a line.
+xpath() {
+    xmllint --xpath "$2" "$1" 2> /dev/null | sed -E 's/^ *//; s/" *$//; s/^[a-z]+="//' | sed '/^$/d' || true
+}
+
+# changelog_releases CHANGELOG: "VERSION YYYY-MM-DD" per entry, newest
+# first, as dpkg's own parser reads the changelog.
+changelog_releases() {
+    dpkg-parsechangelog -l "$1" --all --format rfc822 |
+        while IFS= read -r line; do
+            case "$line" in
+            Version:*) version=${line#Version: } ;;
+            Date:*) echo "$version $(date -u -d "${line#Date: }" +%F)" ;;
+            esac
+        done
+}
+
+metainfo_releases() {
+    paste -d ' ' <(xpath "$1" '//releases/release/@version') <(xpath "$1" '//releases/release/@date')
+}
+
+check_installed() {
+    local build=$1 prefix=$2 datarootdir=$3 app_id=$4 source_root=$5
+    DESTDIR="$work/dest" cmake --install "$build" > "$work/install.log" ||
+        { cat "$work/install.log"; fail "cmake --install failed"; }
+    local metainfo="$work/dest$prefix/$datarootdir/metainfo/$app_id.metainfo.xml"
+    [ -f "$metainfo" ] || fail "no $metainfo; installed: $(cd "$work/dest" && find . -name '*.xml')"
+    validate "$metainfo"
+
+    [ "$(xpath "$metainfo" '/component/@type')" = desktop-application ] || fail "not a desktop-application"
+    [ "$(xpath "$metainfo" '/component/id/text()')" = "$app_id" ] || fail "the id is not $app_id"
+    [[ "$app_id" =~ ^[a-z0-9]+(\.[a-z0-9_-]+)+$ ]] || fail "$app_id is not a lower-case reverse-DNS id"
+    [ "$(xpath "$metainfo" '//launchable[@type="desktop-id"]/text()')" = "$app_id.desktop" ] ||
+        fail "the launchable is not $app_id.desktop"
+    [ "$(xpath "$metainfo" '/component/project_license/text()')" = MIT ] ||
+        fail "the project licence is not MIT"
+    head -n 1 "$source_root/LICENSE" | grep -qx 'MIT License' || fail "LICENSE is no longer the MIT licence"
+    [ "$(xpath "$metainfo" 'count(//description/p)')" -ge 3 ] || fail "the description has fewer than 3 paragraphs"
+    local description
+    description="$(xpath "$metainfo" '//description')"
+    for words in 'full screen' 'cursor hidden' 'The ? key' 'Esc'; do
+        grep -qwF "$words" <<< "$description" || fail "the description does not say '$words'"
+    done
+    [ -z "$(xpath "$metainfo" '//url | //screenshots')" ] || fail "a homepage or screenshot without a setting"
+
+    local expected actual
+    expected="$(changelog_releases "$source_root/packaging/changelog")"
+    actual="$(metainfo_releases "$metainfo")"
+    [ "$(wc -l <<< "$expected")" -ge 2 ] || fail "the changelog has fewer than two entries: $expected"
+    [ "$actual" = "$expected" ] || fail "the metainfo's releases are
+$actual
+and the changelog's
+$expected"
+}
+
+# configure SOURCE BUILD OPTION...: a configure without the tests, which
+# need not be built to see what the configure writes.
+configure() {
+    local source=$1 build=$2
+    shift 2
+    cmake -S "$source" -B "$build" -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF "$@" > "$build.log" 2>&1
+}
+
+check_settings() {
+    local source_root=$1 build="$work/build"
+    local homepage='https://pyrelux.example.net/?from=metainfo&lang=en'
+    local screenshot='https://pyrelux.example.net/shots/one.png'
+    local maintainer='Ada Example <ada@example.net>'
+    configure "$source_root" "$build" -DPYRELUX_HOMEPAGE_URL="$homepage" \
+        -DPYRELUX_SCREENSHOT_URL="$screenshot" -DPYRELUX_MAINTAINER="$maintainer" ||
+        { cat "$build.log"; fail "configure with the settings failed"; }
+    local metainfo
+    metainfo="$(echo "$build"/packaging/*.metainfo.xml)"
+    validate "$metainfo"
+    [ "$(xpath "$metainfo" '//url[@type="homepage"]/text()' | sed 's/&amp;/\&/g')" = "$homepage" ] ||
+        fail "the homepage is not $homepage: $(xpath "$metainfo" '//url')"
+    [ "$(xpath "$metainfo" '//screenshots/screenshot[@type="default"]/image/text()')" = "$screenshot" ] ||
+        fail "the screenshot is not $screenshot"
+    local names
+    names="$(dpkg-parsechangelog -l "$build/packaging/changelog" --all --format rfc822 | sed -n 's/^Maintainer: //p')"
+    [ "$(sort -u <<< "$names")" = "$maintainer" ] || fail "the changelog's trailers name $names"
+    [ "$(wc -l <<< "$names")" -eq "$(grep -c '^pyrelux (' "$source_root/packaging/changelog")" ] ||
+        fail "not every entry has a trailer: $names"
+}
+
+# A scratch copy of the sources the way git sees them, build folders left out.
+copy_sources() {
+    local source_root=$1 copy=$2
+    mkdir -p "$copy"
+    (cd "$source_root" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 cp --parents -t "$copy")
+}
+
+set_project_version() { sed -i -E "s/^(project\(pyrelux VERSION )[0-9.]+/\1$2/" "$1/CMakeLists.txt"; }
+
+add_changelog_entry() {
+    local copy=$1 version=$2
+    {
+        printf 'pyrelux (%s) unstable; urgency=medium\n\n  * A later release.\n\n' "$version"
+        printf ' -- The Pyrelux developers <pyrelux-developers@example.org>  Fri, 05 Feb 2027 09:00:00 +0000\n\n'
+        cat "$copy/packaging/changelog"
+    } > "$copy/changelog.new"
+    mv "$copy/changelog.new" "$copy/packaging/changelog"
+}
+
+# One edit per case: "ok" when the configure must pass, otherwise words
+# its error must contain.
+edit_none() { :; }
+edit_project_only() { set_project_version "$1" 1.1.1; }
+edit_changelog_only() { add_changelog_entry "$1" 1.2.0; }
+edit_both() { add_changelog_entry "$1" 1.2.0; set_project_version "$1" 1.2.0; }
+edit_no_trailer() { sed -i '0,/^ -- /s/^ -- .*$/  Signed by nobody/' "$1/packaging/changelog"; }
+edit_no_entries() { : > "$1/packaging/changelog"; }
+edit_bad_month() { add_changelog_entry "$1" 1.2.0; set_project_version "$1" 1.2.0; sed -i '0,/ Feb 2027/s// Fbr 2027/' "$1/packaging/changelog"; }
+
+version_cases=(
+    "none|ok"
+    "project_only|the newest entry is version 1.1.0, but the project's version is 1.1.1"
+    "changelog_only|the newest entry is version 1.2.0, but the project's version is 1.1.0"
+    "both|ok"
+    "no_trailer|found 2 header lines and 1 trailer lines"
+    "no_entries|found 0 header lines and 0 trailer lines"
+    "bad_month|no month is called Fbr"
+)
+
+check_version_check() {
+    local source_root=$1 pristine="$work/pristine" case edit expected
+    copy_sources "$source_root" "$pristine"
+    for case in "${version_cases[@]}"; do
+        edit=${case%%|*}
+        expected=${case#*|}
+        local copy="$work/src-$edit" build="$work/build-$edit"
+        cp -a "$pristine" "$copy"
+        "edit_$edit" "$copy"
+        if configure "$copy" "$build"; then
+            [ "$expected" = ok ] || fail "$edit: the configure passed; it should stop with '$expected'"
+        else
+            [ "$expected" != ok ] || { cat "$build.log"; fail "$edit: the configure failed"; }
+            # CMake wraps its messages; the words are looked for in one line.
+            tr -s ' \n' '  ' < "$build.log" | grep -qF "$expected" ||
+                { cat "$build.log"; fail "$edit: the configure failed without saying '$expected'"; }
+        fi
+        echo "   $edit: $expected"
+    done
+    check_bumped_release "$work/build-both"
+}
+
+# Everything that shows a version follows a release made in both places.
+check_bumped_release() {
+    local build=$1
+    grep -q '^set(CPACK_PACKAGE_VERSION "1.2.0")$' "$build/CPackConfig.cmake" ||
+        fail "the package's version is not 1.2.0: $(grep 'CPACK_PACKAGE_VERSION ' "$build/CPackConfig.cmake")"
+    [ "$(sh "$build/packaging/pyrelux" --version)" = "pyrelux 1.2.0" ] ||
+        fail "the launcher says $(sh "$build/packaging/pyrelux" --version)"
+    grep -qx '\.TH PYRELUX 6 2027-02-05 "Pyrelux 1\.2\.0" "Games and Demos"' "$build/packaging/pyrelux.6" ||
+        fail "the manual page's title is $(grep '^\.TH' "$build/packaging/pyrelux.6")"
+    grep -qF 'Print the version, 1.2.0, and exit.' "$build/packaging/pyrelux.6" ||
+        fail "the manual page's --version entry does not say 1.2.0"
+    local releases
+    releases="$(metainfo_releases "$(echo "$build"/packaging/*.metainfo.xml)")"
+    [ "$(head -n 1 <<< "$releases")" = "1.2.0 2027-02-05" ] || fail "the metainfo's releases are $releases"
+    [ "$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Version)" = 1.2.0 ] ||
+        fail "the installed changelog's newest entry is not 1.2.0"
+}
+
+# The GLUT options that --help and the manual page list, one a line.
+help_options() { sh "$1" --help | sed -nE 's/^  (-[a-z]+) .*/\1/p' | sort; }
+man_options() {
+    # Each option is the tag line of a .TP entry.
+    sed -n '/^The options of freeglut/,/^\.SH/p' "$1" |
+        awk 'tag && match($0, /^\.BI? \\-[a-z]+/) { print substr($0, index($0, "-"), RLENGTH - index($0, "-") + 1) }
+             { tag = ($0 == ".TP") }' | sort
+}
+
+check_help() {
+    local launcher="$1/packaging/pyrelux" page="$1/packaging/pyrelux.6"
+    local from_help from_man
+    from_help="$(help_options "$launcher")"
+    from_man="$(man_options "$page")"
+    [ "$from_help" = "$from_man" ] || fail "--help lists
+$from_help
+and the manual page
+$from_man"
+    for option in -display -geometry -iconic -direct -indirect -gldebug -sync; do
+        grep -qx -- "$option" <<< "$from_help" || fail "--help and the manual page do not list $option"
+    done
+    # Both say that an Esc in the first second of a run does not quit.
+    sh "$launcher" --help | tr -s ' \n' '  ' | grep -qF 'Esc in the first second of a run does not quit' ||
+        fail "--help does not say that an Esc in the first second does not quit"
+    tr -s ' \n' '  ' < "$page" | grep -qF 'pressed during the first second of a run, it hides the help screen but does not quit' ||
+        fail "the manual page does not say that an Esc in the first second does not quit"
+}
+
+case "$check" in
+help) check_help "$@" ;;
+installed) check_installed "$@" ;;
+settings) check_settings "$@" ;;
+version_check) check_version_check "$@" ;;
+*) fail "unknown check $check" ;;
+esac
+echo "release_test.sh $check: passed"

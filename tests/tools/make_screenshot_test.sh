@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Checks of tools/make_screenshot.sh, run as a user without a display runs
+# it (DISPLAY unset), on an already configured build folder.
+#
+#   make_screenshot_test.sh png|gif|usage SOURCE-ROOT BUILD-FOLDER
+#
+# png:   PNGs of the asked size (or the default), the same picture for the
+#        same options, other pictures for another moment or a key pressed;
+#        nothing the script started is left running.
+# gif:   the animated preview: 50 different pictures of the asked size,
+#        8/100 s each, looping.
+# usage: wrong arguments stop it with status 2 and its usage line, before
+#        it installs, builds or writes anything.
+set -euo pipefail
+check=$1
+script="$2/tools/make_screenshot.sh"
+build=$3
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-make-screenshot-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run_script ARGUMENT...: the script in a session of its own, so that any
+# process it leaves behind can be found afterwards.
+run_script() {
+    local status=0
+    env -u DISPLAY setsid bash "$script" --build "$build" "$@" > "$work/script.log" 2>&1 &
+    local session=$!
+    wait "$session" || status=$?
+    [ "$status" -eq 0 ] || { cat "$work/script.log"; fail "make_screenshot.sh $* exited $status"; }
+    local left
+    left="$(pgrep -s "$session" -a || true)"
+    [ -z "$left" ] || { pkill -s "$session" || true; fail "make_screenshot.sh $* left running: $left"; }
+}
+
+# format_of FILE: ImageMagick's format and size of its first picture.
+format_of() { identify -format '%m %wx%h\n' "$1" | head -n 1; }
+
+# Each case: the script's arguments, then the format and size it must write.
+png_cases=(
+    "|PNG 1024x768"
+    "--size 320x240 --time 2|PNG 320x240"
+    "--size 200x300 --time 2.016|PNG 200x300"
+    "--size 320x240 --time 2 --key c|PNG 320x240"
+)
+
+check_png() {
+    local n=0 case arguments expected
+    for case in "${png_cases[@]}"; do
+        arguments=${case%%|*}
+        expected=${case#*|}
+        # shellcheck disable=SC2086 # the case's arguments are split on purpose
+        run_script $arguments "$work/shot$n.png"
+        [ "$(format_of "$work/shot$n.png")" = "$expected" ] ||
+            fail "'$arguments' wrote $(format_of "$work/shot$n.png"), not $expected"
+        echo "   '$arguments': $expected"
+        n=$((n + 1))
+    done
+    # The picture is fixed by the options alone; the moment and the keys
+    # reach the tool.
+    run_script --size 320x240 --time 2 "$work/again.png"
+    cmp -s "$work/shot1.png" "$work/again.png" || fail "the same options gave another picture"
+    ! cmp -s "$work/shot1.png" "$work/shot3.png" || fail "--key c changed nothing"
+    run_script --size 320x240 --time 2.5 "$work/later.png"
+    ! cmp -s "$work/shot1.png" "$work/later.png" || fail "--time 2.5 gave the picture of 2 s"
+    # A relative OUT is the caller's, not the build folder's.
+    (cd "$work" && run_script --size 64x48 relative.png)
+    [ -f "$work/relative.png" ] || fail "a relative OUT was not written in the caller's folder"
+}
+
+check_gif() {
+    run_script --gif --size 160x120 --time 0 "$work/preview.gif"
+    local frames
+    frames="$(identify -format '%m %Wx%H %T\n' "$work/preview.gif")"
+    [ "$(wc -l <<< "$frames")" -eq 50 ] || fail "the preview has $(wc -l <<< "$frames") pictures, not 50"
+    [ "$(sort -u <<< "$frames")" = "GIF 160x120 8" ] ||
+        fail "the pictures are not all 160x120 GIF shown 8/100 s: $(sort -u <<< "$frames")"
+    # Every picture is another moment: no two of them, drawn out in full,
+    # are the same.
+    local distinct
+    distinct="$(convert "$work/preview.gif" -coalesce miff:- | identify -format '%#\n' - | sort -u | wc -l)"
+    [ "$distinct" -eq 50 ] || fail "only $distinct of the 50 pictures differ"
+    # A GIF loops for ever when its iteration count is 0.
+    local details
+    details="$(identify -verbose "$work/preview.gif")"
+    grep -q 'Iterations: 0$' <<< "$details" || fail "the preview does not loop"
+}
+
+# Each case: the arguments, all wrong.
+usage_cases=(
+    ""
+    "--time"
+    "--size 320 out.png"
+    "--size 0x10 out.png"
+    "--time soon out.png"
+    "--colour red out.png"
+    "one.png two.png"
+)
+
+check_usage() {
+    local case out status
+    for case in "${usage_cases[@]}"; do
+        status=0
+        # The build folder does not exist: a script that got past its
+        # arguments would fail differently, at the build.
+        # shellcheck disable=SC2086 # the case's arguments are split on purpose
+        out="$(cd "$work" && env -u DISPLAY bash "$script" --build "$work/no-build" $case 2>&1)" || status=$?
+        [ "$status" -eq 2 ] || fail "'$case' exited $status, not 2: $out"
+        grep -q '^usage: bash tools/make_screenshot.sh' <<< "$out" || fail "'$case' did not print the usage: $out"
+        [ -z "$(ls "$work")" ] || fail "'$case' wrote $(ls "$work")"
+        echo "   '$case': status 2"
+    done
+}
+
+case "$check" in
+png) check_png ;;
+gif) check_gif ;;
+usage) check_usage ;;
+*) fail "unknown check $check" ;;
+esac
+echo "make_screenshot_test.sh $check: passed"

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Makes a picture of the demo where there is no display: a PNG of one
+# moment, or with --gif the animated preview, drawn by the screenshot tool
+# on a private virtual X server. Installs the Debian packages it needs and
+# builds the tool first, so it works on a fresh machine.
+#
+# Usage: bash tools/make_screenshot.sh [--time T] [--size WxH] [--key K]...
+#                                      [--gif] [--build DIR] OUT
+#   --time T     seconds into the run (default 6.5); with --gif, where the
+#                four seconds of the preview start (default 3.2)
+#   --size WxH   picture size (default 1024x768; with --gif 480x360)
+#   --key K      a key pressed before the first frame, as the tool takes it
+#                (one character, esc or space); repeatable
+#   --gif        the animated preview instead of a PNG
+#   --build DIR  use this configured build folder instead of configuring
+#                build/ as the run command does
+#
+# The tool starts every run at 0 ms on a fixed seed and advances its clock
+# by 16 ms a frame, so a picture is exactly the frame that a run reaches at
+# that moment, and the same options always give the same picture. The
+# preview is 50 pictures 80 ms (five of the tool's frames) apart, each shown
+# for 8/100 s, looping: from 3.2 s the first message has gone and the title
+# still fades.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source_root="$(cd "$here/.." && pwd)"
+# shellcheck source-path=SCRIPTDIR source=x_display.sh
+source "$here/x_display.sh"
+
+gif_frame_count=50
+gif_step_ms=80       # five frames of the tool's 16 ms
+gif_delay_cs=8       # GIF delay in hundredths of a second: gif_step_ms
+
+usage() {
+    echo "usage: bash tools/make_screenshot.sh [--time T] [--size WxH] [--key K]... [--gif] [--build DIR] OUT" >&2
+    exit 2
+}
+
+# Sets time, size, keys, gif, build_dir and out from the arguments.
+parse_arguments() {
+    time="" size="" keys=() gif=false build_dir="" out=""
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --time | --size | --key | --build)
+            [ $# -ge 2 ] || usage
+            case "$1" in
+            --time) time=$2 ;;
+            --size) size=$2 ;;
+            --key) keys+=(--key "$2") ;;
+            --build) build_dir=$2 ;;
+            esac
+            shift 2
+            ;;
+        --gif) gif=true; shift ;;
+        -*) usage ;;
+        *) [ -z "$out" ] || usage; out=$1; shift ;;
+        esac
+    done
+    [ -n "$out" ] || usage
+    [[ -z "$size" || "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage
+    if $gif; then
+        time=${time:-3.2} size=${size:-480x360}
+    else
+        time=${time:-6.5} size=${size:-1024x768}
+    fi
+    [[ "$time" =~ ^[0-9]+(\.[0-9]{1,3})?$ ]] || usage
+    out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
+}
+
+# Configures build/ as the run command does, unless a folder was given,
+# and builds the tool and the four images it reads.
+build_tool() {
+    if [ -z "$build_dir" ]; then
+        build_dir="$source_root/build"
+        if [ -f "$source_root/CMakePresets.json" ]; then
+            (cd "$source_root" && cmake --preset run > /dev/null)
+        else
+            cmake -S "$source_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
+                -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF > /dev/null
+        fi
+    fi
+    build_dir="$(cd "$build_dir" && pwd)"
+    cmake --build "$build_dir" -j "$(nproc)" --target pyrelux_screenshot demo_images > /dev/null
+}
+
+# shoot SECONDS FILE: one picture; the tool reads the images from its
+# working directory.
+shoot() {
+    (cd "$build_dir" && LIBGL_ALWAYS_SOFTWARE=1 ./pyrelux_screenshot \
+        --time "$1" --size "$size" "${keys[@]}" --out "$2")
+}
+
+# The preview's frame times in seconds, as the tool takes them, one a line.
+gif_times() {
+    local first_ms i ms
+    first_ms="$(awk -v t="$time" 'BEGIN { printf "%d", t * 1000 + 0.5 }')"
+    for ((i = 0; i < gif_frame_count; i++)); do
+        ms=$((first_ms + i * gif_step_ms))
+        printf '%d.%03d\n' $((ms / 1000)) $((ms % 1000))
+    done
+}
+
+make_gif() {
+    local frames="$scratch/frames" n=0 seconds
+    mkdir -p "$frames"
+    while read -r seconds; do
+        shoot "$seconds" "$(printf '%s/frame%03d.png' "$frames" "$n")"
+        n=$((n + 1))
+    done < <(gif_times)
+    # -strip keeps the file free of dates and comments, so the same frames
+    # always give the same bytes.
+    convert -delay "$gif_delay_cs" -loop 0 "$frames"/frame*.png -layers Optimize -strip "$out"
+}
+
+stop_display() {
+    if [ -n "${virtual_display_pid:-}" ]; then
+        kill "$virtual_display_pid" 2> /dev/null || true
+        wait "$virtual_display_pid" 2> /dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+
+main() {
+    parse_arguments "$@"
+    bash "$here/install_packages.sh" screenshot
+    build_tool
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-screenshot-XXXXXX")"
+    trap stop_display EXIT
+    # The screen is the picture's size, so the window at 0,0 fills it.
+    start_virtual_display "${size}x24"
+    if $gif; then
+        make_gif
+        echo "$out: $gif_frame_count pictures at $size from ${time} s, $(stat -c %s "$out") bytes"
+    else
+        shoot "$time" "$out"
+        echo "$out: $size at ${time} s"
+    fi
+}
+
+main "$@"
