@@ -4,12 +4,6 @@
 # dates it lists.
 include(GNUInstallDirs)
 
-if(NOT DEFINED PYRELUX_APP_ID)
-  set(PYRELUX_ID_DOMAIN "org.example" CACHE STRING
-      "Reverse-DNS domain of the AppStream id; replace the placeholder before the first publication")
-  string(TOLOWER "${PYRELUX_ID_DOMAIN}.pyrelux" PYRELUX_APP_ID)
-endif()
-
 # There is no hosting yet: without a URL the metainfo has no element for it
 # at all, as a placeholder would be shown to users as if it were real.
 set(PYRELUX_HOMEPAGE_URL "" CACHE STRING "Home page named in the metainfo; empty for none")

@@ -48,7 +48,8 @@ check_control_fields() {
 expected_files() {
     local image
     printf '%s\n' usr/games/pyrelux usr/lib/games/pyrelux/pyrelux \
-        "usr/share/applications/$app_id.desktop" usr/share/man/man6/pyrelux.6.gz \
+        "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+        usr/share/man/man6/pyrelux.6.gz \
         usr/share/doc/pyrelux/copyright usr/share/doc/pyrelux/changelog.gz
     for image in "${images[@]}"; do
         echo "usr/share/games/pyrelux/$image"

@@ -41,6 +41,16 @@ validate() {
     ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli finds errors or warnings in $file"
 }
 
+# validate_tree ROOT: the same for the installed tree under ROOT, which also
+# finds the desktop entry and icon that the metainfo names.
+validate_tree() {
+    local root=$1 report status=0
+    report="$(appstreamcli validate-tree --pedantic --no-net --no-color "$root" 2>&1)" || status=$?
+    echo "$report"
+    [ "$status" -eq 0 ] || fail "appstreamcli rejects the tree $root (status $status)"
+    ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli finds errors or warnings in the tree $root"
+}
+
 # xpath FILE EXPRESSION: the values EXPRESSION selects, one a line.
 xpath() {
     xmllint --xpath "$2" "$1" 2> /dev/null | sed -E 's/^ *//; s/" *$//; s/^[a-z]+="//' | sed '/^$/d' || true
@@ -69,6 +79,9 @@ check_installed() {
     local metainfo="$work/dest$prefix/$datarootdir/metainfo/$app_id.metainfo.xml"
     [ -f "$metainfo" ] || fail "no $metainfo; installed: $(cd "$work/dest" && find . -name '*.xml')"
     validate "$metainfo"
+    # The whole installed tree: the metainfo's launchable and icon must be
+    # files that the install wrote.
+    validate_tree "$work/dest$prefix"
 
     [ "$(xpath "$metainfo" '/component/@type')" = desktop-application ] || fail "not a desktop-application"
     [ "$(xpath "$metainfo" '/component/id/text()')" = "$app_id" ] || fail "the id is not $app_id"
