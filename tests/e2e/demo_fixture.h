@@ -37,6 +37,11 @@ protected:
         std::string program;
         // Start openbox first and wait until it manages the screen.
         bool windowManager = false;
+        // The server's screen; Xvfb's default of the tests when empty.
+        std::string screen;
+        // Runs once the test's client is connected, before any window
+        // manager or the program starts (RandR monitors, for one).
+        std::function<bool(const std::string& display)> onServer;
     };
 
     void TearDown() override;
