@@ -3,6 +3,7 @@
 // compositor's virtual keyboard, the manual camera's pointer warp, f out of
 // full screen and back, and ESC's fade and exit.
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -131,6 +132,7 @@ TEST_F(WaylandSession, FLeavesFullScreenAndFAgainReturnsAndTheWindowSettles) {
     ASSERT_TRUE(session_.typeKeys({"f"}));
     EXPECT_TRUE(waitForFullScreen(false, kKeyTimeout)) << "f did not leave full screen: " << windowText();
     pause(kSettleWait);
+    std::printf("window after f: %s\n", windowText().c_str());
     const int windowedConfigures = watch_.countConfigures(kQuietSeconds);
     note("configures_windowed", windowedConfigures);
     EXPECT_EQ(windowedConfigures, 0) << "the window is still being reconfigured: " << windowText();
