@@ -75,10 +75,11 @@ void WaylandDemoTest::TearDown() {
     demo_.kill();
     watch_.disconnect();
     client_.disconnect();
-    session_.stop();
+    const std::vector<pid_t> outlived = session_.stop();
+    EXPECT_TRUE(outlived.empty()) << outlived.size() << " processes of the session outlived the compositor, the first "
+                                  << (outlived.empty() ? 0 : outlived[0]);
     const std::vector<pid_t> left = session_.processesLeft();
-    EXPECT_TRUE(left.empty()) << left.size() << " processes of the session still run, the first "
-                              << (left.empty() ? 0 : left[0]);
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the session still run after SIGKILL";
 }
 
 double WaylandDemoTest::sinceWindow() const {

@@ -1,16 +1,14 @@
 // Starting, using and ending the sway session of a Wayland test.
 #include "wayland_session.h"
 
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
 #include <sstream>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,6 +74,7 @@ bool isZombie(pid_t pid) {
 }  // namespace
 
 WaylandSession::~WaylandSession() { stop(); }
+
 
 std::vector<std::string> WaylandSession::asSessionUser(const std::vector<std::string>& argv) const {
     std::vector<std::string> command;
@@ -167,20 +166,24 @@ std::vector<pid_t> WaylandSession::processesLeft() const {
     return left;
 }
 
-void WaylandSession::stop() {
+std::vector<pid_t> WaylandSession::stop() {
     if (pid_ > 0) terminateAndReap(pid_, kStopGraceSeconds);
     pid_ = -1;
-    // XWayland ends with its compositor; anything of the session that has
-    // not ended by now is killed.
+    // XWayland and the session's clients end with the compositor.
     const auto deadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
     while (!processesLeft().empty() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    for (pid_t pid : processesLeft()) kill(pid, SIGKILL);
+    const std::vector<pid_t> outlived = processesLeft();
+    for (pid_t pid : outlived) kill(pid, SIGKILL);
+    const auto killDeadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
+    while (!processesLeft().empty() && Clock::now() < killDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     if (!runtimeDir_.empty()) {
         std::error_code ec;
         fs::remove_all(runtimeDir_, ec);
     }
     xDisplay_.clear();
+    return outlived;
 }
 
 std::optional<int> WaylandSession::run(const std::vector<std::string>& argv, double timeoutSeconds) {

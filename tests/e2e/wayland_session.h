@@ -25,9 +25,10 @@ public:
     // test in; false on failure or after timeoutSeconds. The compositor's
     // talk goes to logFile.
     bool start(const std::string& logFile, double timeoutSeconds);
-    // Ends the compositor and everything of the session (bounded, then
-    // SIGKILL) and removes the runtime folder.
-    void stop();
+    // Ends the compositor, waits a bounded time for everything of the
+    // session to end with it, kills what has not and removes the runtime
+    // folder. Returns the processes that had to be killed.
+    std::vector<pid_t> stop();
     bool alive();
 
     // The XWayland display, e.g. ":3".
