@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -25,6 +26,18 @@ constexpr const char* kFullScreenState = "_NET_WM_STATE_FULLSCREEN";
 std::string testName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// " name (pid)" for each, from /proc, for messages.
+std::string processNames(const std::vector<pid_t>& pids) {
+    std::string names;
+    for (pid_t pid : pids) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        names += " " + name + " (" + std::to_string(pid) + ")";
+    }
+    return names;
 }
 
 }  // namespace
@@ -76,8 +89,7 @@ void WaylandDemoTest::TearDown() {
     watch_.disconnect();
     client_.disconnect();
     const std::vector<pid_t> outlived = session_.stop();
-    EXPECT_TRUE(outlived.empty()) << outlived.size() << " processes of the session outlived the compositor, the first "
-                                  << (outlived.empty() ? 0 : outlived[0]);
+    EXPECT_TRUE(outlived.empty()) << "processes of the session outlived the compositor:" << processNames(outlived);
     const std::vector<pid_t> left = session_.processesLeft();
     EXPECT_TRUE(left.empty()) << left.size() << " processes of the session still run after SIGKILL";
 }

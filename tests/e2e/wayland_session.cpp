@@ -31,6 +31,9 @@ constexpr double kToolTimeout = 10.0;
 constexpr int kPollMs = 20;
 // A key with no command of the program's, sent first in every wtype call.
 constexpr const char* kHarmlessKey = "x";
+// Then a pause for XWayland to take the new keyboard's keymap, which takes
+// longer on a loaded machine, before the keys that count.
+constexpr const char* kKeymapPauseMs = "300";
 
 // The session's configuration: XWayland from the start, the output at the
 // size the tests measure, and, once XWayland runs, root's clients let in
@@ -201,7 +204,7 @@ bool WaylandSession::runSucceeds(const std::vector<std::string>& argv, double ti
 }
 
 bool WaylandSession::typeKeys(const std::vector<std::string>& wtypeArgs) {
-    std::vector<std::string> argv = {"wtype", kHarmlessKey};
+    std::vector<std::string> argv = {"wtype", kHarmlessKey, "-s", kKeymapPauseMs};
     argv.insert(argv.end(), wtypeArgs.begin(), wtypeArgs.end());
     return runSucceeds(argv, kToolTimeout);
 }

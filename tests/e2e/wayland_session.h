@@ -40,7 +40,8 @@ public:
     bool runSucceeds(const std::vector<std::string>& argv, double timeoutSeconds);
     // Types through the compositor's virtual keyboard (wtype). Each call
     // brings a new keyboard whose first key can be lost while XWayland takes
-    // its keymap, so every call leads with a key that the program ignores.
+    // its keymap, so every call leads with a key that the program ignores
+    // and a pause.
     bool typeKeys(const std::vector<std::string>& wtypeArgs);
     // The output as the compositor composes it (grim).
     std::optional<Image> screenshot();

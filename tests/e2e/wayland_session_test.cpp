@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "scene_regions.h"
 #include "wayland_fixture.h"
@@ -28,14 +30,19 @@ constexpr int kPointerPush = 150;  // pixels right of home, 15 degrees a frame
 constexpr int kPointerSlack = 1;
 constexpr int kMoveIntervalMs = 4;
 constexpr double kSettleSeconds = 0.7;
-// A turning camera sweeps the whole starfield across the picture between
-// two captures; a still one lets it drift by a pixel or so. Compared right
-// of the glow and below the text, where only stars are drawn while the
-// view is still.
-constexpr Rect kStarsOnly{640, 40, 1024, 768};
-constexpr int kComparedPairs = 6;
-constexpr int kChannelNoise = 24;
-constexpr int kTurnFactor = 3;
+// The camera looks at a point on the axis that its path moves between the
+// glow (0) and 2 units in front of it; a turn swings the eye about that
+// point. Nine seconds in, the point is about 0.8 units from the glow, so a
+// turned view shows the glow well off the picture's centre, and a view
+// that keeps turning shows it somewhere else in every capture.
+constexpr double kTurnFrom = 9.0;
+constexpr int kGlowBlockMinPixels = 64;
+constexpr int kGlowMinPixels = kGlowMinOrange / 2;
+constexpr double kCentredGlowMaxOffset = 40;
+constexpr double kTurnedGlowMinOffset = 100;
+constexpr double kStillGlowMaxSpread = 30;
+constexpr int kCapturesWhileMoving = 8;
+constexpr int kSettledCaptures = 6;
 
 // How long a window may take to settle after leaving or taking full
 // screen, and how long it is then watched for further reconfiguring.
@@ -51,25 +58,21 @@ int messageRows(const Image& image) {
     return countRows(image, kMessageBand, isGreyAtLeast(kTextLevel), kMessageRowMinPixels);
 }
 
-Image starsOnly(const Image& image) {
-    return crop(image, kStarsOnly.x0, kStarsOnly.y0, kStarsOnly.x1 - kStarsOnly.x0, kStarsOnly.y1 - kStarsOnly.y0);
+// The glow's centre in the picture, if it is in view.
+std::optional<std::pair<double, double>> glowCentre(const Image& image) {
+    if (image.empty()) return std::nullopt;
+    DenseArea glow = findDenseArea(image, kWholeWindow, isOrange, kGlowBlockMinPixels);
+    if (glow.pixels < kGlowMinPixels) return std::nullopt;
+    return std::make_pair(glow.cx, glow.cy);
 }
 
-class WaylandSession : public WaylandDemoTest {
-protected:
-    // The most pixels that changed between two captures in a row, over
-    // `pairs` pairs.
-    int largestChange(const std::string& label, int pairs) {
-        Image previous = starsOnly(shot(label));
-        int largest = 0;
-        for (int i = 0; i < pairs; ++i) {
-            Image next = starsOnly(shot(label));
-            largest = std::max(largest, countDifferent(previous, next, kChannelNoise));
-            previous = next;
-        }
-        return largest;
-    }
-};
+// How far the glow is from the picture's centre; infinite when not in view.
+double glowOffset(const Image& image) {
+    auto glow = glowCentre(image);
+    return glow ? std::hypot(glow->first - kScreenWidth / 2.0, glow->second - kScreenHeight / 2.0) : INFINITY;
+}
+
+using WaylandSession = WaylandDemoTest;
 
 TEST_F(WaylandSession, OpensFullScreenAndTakesKeysTypedThroughTheCompositor) {
     ASSERT_TRUE(launch());
@@ -91,9 +94,10 @@ TEST_F(WaylandSession, OpensFullScreenAndTakesKeysTypedThroughTheCompositor) {
 TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(waitForFullScreen(true, kFullScreenTimeout)) << windowText();
-    waitUntilSinceWindow(kPastFadeIn);
-    const int stillChange = largestChange("still", kComparedPairs);
-    note("still_largest_change", stillChange);
+    waitUntilSinceWindow(kTurnFrom);
+    const double offsetBefore = glowOffset(shot("before_move"));
+    note("glow_offset_before", offsetBefore);
+    ASSERT_LE(offsetBefore, kCentredGlowMaxOffset) << "the glow is not at the centre before the pointer moved";
 
     // The window covers the screen from (0, 0): window and screen positions
     // agree. Moves come faster than frames, so the camera turns in every
@@ -105,11 +109,12 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kMoveIntervalMs));
         }
     });
-    const int turningChange = largestChange("turning", kComparedPairs);
+    double largestOffset = 0;
+    for (int i = 0; i < kCapturesWhileMoving; ++i) largestOffset = std::max(largestOffset, glowOffset(shot("turning")));
     moving = false;
     mover.join();
-    note("turning_largest_change", turningChange);
-    EXPECT_GT(turningChange, stillChange * kTurnFactor) << "the view did not turn while the pointer moved";
+    note("glow_largest_offset_while_moving", largestOffset);
+    EXPECT_GE(largestOffset, kTurnedGlowMinOffset) << "the view did not turn while the pointer moved";
 
     pause(kSettleSeconds);
     auto pointer = watch_.pointerInWindow();
@@ -118,9 +123,21 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
     note("pointer_y", pointer->second);
     EXPECT_LE(std::abs(pointer->first - kPointerHomeX), kPointerSlack) << "the pointer was not warped back";
     EXPECT_LE(std::abs(pointer->second - kPointerHomeY), kPointerSlack) << "the pointer was not warped back";
-    const int settledChange = largestChange("settled", kComparedPairs);
-    note("settled_largest_change", settledChange);
-    EXPECT_LT(settledChange * kTurnFactor, turningChange) << "the view went on turning after the pointer stopped";
+    double leftmost = INFINITY, rightmost = -INFINITY;
+    int lost = 0;
+    for (int i = 0; i < kSettledCaptures; ++i) {
+        auto glow = glowCentre(shot("settled"));
+        if (!glow) {
+            ++lost;
+            continue;
+        }
+        leftmost = std::min(leftmost, glow->first);
+        rightmost = std::max(rightmost, glow->first);
+    }
+    note("settled_glow_lost", lost);
+    note("settled_glow_spread", rightmost - leftmost);
+    EXPECT_EQ(lost, 0) << "the glow left the view after the pointer stopped";
+    EXPECT_LE(rightmost - leftmost, kStillGlowMaxSpread) << "the view went on turning after the pointer stopped";
 }
 
 TEST_F(WaylandSession, FLeavesFullScreenAndFAgainReturnsAndTheWindowSettles) {
