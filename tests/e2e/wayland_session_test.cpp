@@ -3,9 +3,9 @@
 // compositor's virtual keyboard, the manual camera's pointer warp, f out of
 // full screen and back, and ESC's fade and exit.
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <utility>
