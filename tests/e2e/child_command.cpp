@@ -49,12 +49,17 @@ void sendOutputTo(const std::string& path) {
 
 }  // namespace
 
-std::optional<int> runCommand(const Command& command, double timeoutSeconds) {
-    if (command.argv.empty()) return std::nullopt;
+pid_t startCommand(const Command& command) {
+    if (command.argv.empty()) return -1;
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0) return std::nullopt;
     if (pid == 0) execCommand(command, parent);
+    return pid;
+}
+
+std::optional<int> runCommand(const Command& command, double timeoutSeconds) {
+    const pid_t pid = startCommand(command);
+    if (pid < 0) return std::nullopt;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     while (Clock::now() < deadline) {

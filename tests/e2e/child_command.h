@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace e2e {
@@ -17,6 +18,10 @@ struct Command {
     // goes to the same file.
     std::string outputFile;
 };
+
+// Starts the command as a child that is killed when the test program
+// ends; its process id, or -1.
+pid_t startCommand(const Command& command);
 
 // Runs the command; its wait status, or nothing if it could not start or
 // ran longer than timeoutSeconds (it is killed then).

@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -103,31 +102,14 @@ bool WaylandSession::start(const std::string& logFile, double timeoutSeconds) {
     runtimeDir_ = folder;
     if (!handFolderToSessionUser(runtimeDir_) || !writeConfig()) return false;
 
-    const std::vector<std::string> argv = asSessionUser({"sway", "--config", runtimeDir_ + "/config"});
-    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_,
-                                          "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
-                                          "WLR_RENDERER=pixman"};
-    const pid_t parent = getpid();
-    pid_ = fork();
+    Command sway;
+    sway.argv = asSessionUser({"sway", "--config", runtimeDir_ + "/config"});
+    sway.clearEnvironment = true;
+    sway.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_, "WLR_BACKENDS=headless",
+                "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"};
+    sway.outputFile = logFile;
+    pid_ = startCommand(sway);
     if (pid_ < 0) return false;
-    if (pid_ == 0) {
-        dieWithParent(parent);
-        int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int devNull = open("/dev/null", O_RDONLY);
-        if (devNull >= 0) dup2(devNull, STDIN_FILENO);
-        if (log >= 0) {
-            dup2(log, STDOUT_FILENO);
-            dup2(log, STDERR_FILENO);
-        }
-        clearenv();
-        setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
-        for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (Clock::now() < deadline && alive()) {
         if (readReadyFile()) return true;
