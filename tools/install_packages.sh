@@ -10,10 +10,12 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
                 dpkg-dev file)
 # lintian, desktop-file-utils and man-db judge the package, the menu entry
 # and the manual page; openbox is the window manager the install test runs;
-# appstreamcli (appstream) judges the metainfo, which xmllint reads.
+# appstreamcli (appstream) judges the metainfo, which xmllint reads. sway,
+# xwayland, wtype and grim make the Wayland session of the end-to-end tests;
+# x11-xserver-utils gives xhost and xrandr (the two-monitor tests).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
                libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
-               appstream libxml2-utils)
+               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils)
 
 # What tools/make_screenshot.sh adds to the build: a virtual X server and
 # ImageMagick, which makes the animated preview.

@@ -65,12 +65,16 @@ bool DemoTest::launch(const Launch& how) {
     if (how.setup) {
         EXPECT_TRUE(how.setup(runDir_)) << "cannot set up the images in " << runDir_;
     }
-    if (!server_.start()) {
+    if (!(how.screen.empty() ? server_.start() : server_.start(how.screen))) {
         ADD_FAILURE() << "Xvfb did not start";
         return false;
     }
     if (!client_.connect(server_.displayName(), kConnectTimeout)) {
         ADD_FAILURE() << "cannot connect to " << server_.displayName();
+        return false;
+    }
+    if (how.onServer && !how.onServer(server_.displayName())) {
+        ADD_FAILURE() << "cannot prepare the server " << server_.displayName();
         return false;
     }
     if (how.windowManager && !startWindowManager()) return false;

@@ -42,6 +42,11 @@ protected:
         bool displayByArgument = false;
         // Further arguments for the program.
         std::vector<std::string> arguments;
+        // The server's screen; Xvfb's default of the tests when empty.
+        std::string screen;
+        // Runs once the test's client is connected, before any window
+        // manager or the program starts (RandR monitors, for one).
+        std::function<bool(const std::string& display)> onServer;
     };
 
     void TearDown() override;

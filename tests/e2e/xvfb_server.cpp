@@ -19,11 +19,11 @@ constexpr int kDisplayReportTimeoutMs = 15000;
 constexpr double kServerGraceSeconds = 3.0;
 constexpr int kReapPollMs = 20;
 
-void execXvfb(int reportFd, pid_t parent) {
+void execXvfb(int reportFd, const std::string& screen, pid_t parent) {
     dieWithParent(parent);
     silenceStandardStreams();
     std::string fd = std::to_string(reportFd);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
 }
@@ -79,7 +79,7 @@ int terminateAndReap(pid_t pid, double graceSeconds) {
 
 XvfbServer::~XvfbServer() { stop(); }
 
-bool XvfbServer::start() {
+bool XvfbServer::start(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t parent = getpid();
@@ -91,7 +91,7 @@ bool XvfbServer::start() {
     }
     if (pid_ == 0) {
         close(fds[0]);
-        execXvfb(fds[1], parent);
+        execXvfb(fds[1], screen, parent);
     }
     close(fds[1]);
     std::string number = readDisplayNumber(fds[0]);

@@ -13,9 +13,10 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();
 
-    // Starts Xvfb with one 1024 x 768 x 24 screen; false if it did not
-    // report a display within the time limit.
-    bool start();
+    // Starts Xvfb with one screen of the given geometry ("WxHxDEPTH");
+    // false if it did not report a display within the time limit.
+    bool start(const std::string& screen = kDefaultScreen);
+    static constexpr const char* kDefaultScreen = "1024x768x24";
     // Terminates and reaps the server (bounded wait, then SIGKILL).
     void stop();
     // The display name, e.g. ":5"; empty until started.

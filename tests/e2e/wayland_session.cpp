@@ -1,0 +1,216 @@
+// Starting, using and ending the sway session of a Wayland test.
+#include "wayland_session.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <pwd.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "child_command.h"
+#include "demo_process.h"
+#include "xvfb_server.h"
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSessionUser = "nobody";
+constexpr const char* kSessionGroup = "nogroup";
+constexpr const char* kReadyFileName = "session-ready";
+constexpr const char* kShotFileName = "shot.ppm";
+constexpr double kStopGraceSeconds = 5.0;
+constexpr double kToolTimeout = 10.0;
+constexpr int kPollMs = 20;
+// A key with no command of the program's, sent first in every wtype call.
+constexpr const char* kHarmlessKey = "x";
+// Then a pause for XWayland to take the new keyboard's keymap, which takes
+// longer on a loaded machine, before the keys that count.
+constexpr const char* kKeymapPauseMs = "300";
+
+// The session's configuration: XWayland from the start, the output at the
+// size the tests measure, and, once XWayland runs, root's clients let in
+// and the session's addresses written where the test waits for them.
+constexpr const char* kConfig =
+    "xwayland force\n"
+    "output HEADLESS-1 mode 1024x768\n"
+    "exec sh -c 'xhost +si:localuser:root >/dev/null && "
+    "printf \"%s\\n%s\\n%s\\n\" \"$DISPLAY\" \"$WAYLAND_DISPLAY\" \"$SWAYSOCK\" "
+    "> \"$XDG_RUNTIME_DIR/session-ready.part\" && "
+    "mv \"$XDG_RUNTIME_DIR/session-ready.part\" \"$XDG_RUNTIME_DIR/session-ready\"'\n";
+
+bool runningAsRoot() { return geteuid() == 0; }
+
+// Root starts the session as nobody, in a folder that nobody owns.
+bool handFolderToSessionUser(const std::string& dir) {
+    if (!runningAsRoot()) return true;
+    const passwd* user = getpwnam(kSessionUser);
+    const group* grp = getgrnam(kSessionGroup);
+    return user && grp && chown(dir.c_str(), user->pw_uid, grp->gr_gid) == 0;
+}
+
+bool environmentNames(pid_t pid, const std::string& setting) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::string entry;
+    while (std::getline(in, entry, '\0')) {
+        if (entry == setting) return true;
+    }
+    return false;
+}
+
+// A zombie has ended; only its parent's wait is missing.
+bool isZombie(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+}  // namespace
+
+WaylandSession::~WaylandSession() { stop(); }
+
+
+std::vector<std::string> WaylandSession::asSessionUser(const std::vector<std::string>& argv) const {
+    std::vector<std::string> command;
+    if (runningAsRoot()) {
+        command = {"setpriv", std::string("--reuid=") + kSessionUser, std::string("--regid=") + kSessionGroup,
+                   "--clear-groups", "--pdeathsig", "SIGKILL"};
+    }
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
+bool WaylandSession::writeConfig() const {
+    const std::string path = runtimeDir_ + "/config";
+    std::ofstream out(path);
+    out << kConfig;
+    out.close();
+    return out.good() && handFolderToSessionUser(path);
+}
+
+bool WaylandSession::start(const std::string& logFile, double timeoutSeconds) {
+    char folder[] = "/tmp/pyrelux-wayland-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    runtimeDir_ = folder;
+    if (!handFolderToSessionUser(runtimeDir_) || !writeConfig()) return false;
+
+    Command sway;
+    sway.argv = asSessionUser({"sway", "--config", runtimeDir_ + "/config"});
+    sway.clearEnvironment = true;
+    sway.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_, "WLR_BACKENDS=headless",
+                "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"};
+    sway.outputFile = logFile;
+    pid_ = startCommand(sway);
+    if (pid_ < 0) return false;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Clock::now() < deadline && alive()) {
+        if (readReadyFile()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
+}
+
+bool WaylandSession::readReadyFile() {
+    std::istringstream lines(readFile(runtimeDir_ + "/" + kReadyFileName));
+    std::string display, wayland, sway;
+    if (!std::getline(lines, display) || !std::getline(lines, wayland) || !std::getline(lines, sway)) return false;
+    if (display.empty() || wayland.empty()) return false;
+    xDisplay_ = display;
+    waylandDisplay_ = wayland;
+    swaySocket_ = sway;
+    return true;
+}
+
+bool WaylandSession::alive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    return false;
+}
+
+std::vector<pid_t> WaylandSession::processesLeft() const {
+    std::vector<pid_t> left;
+    if (runtimeDir_.empty()) return left;
+    const std::string setting = "XDG_RUNTIME_DIR=" + runtimeDir_;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (environmentNames(pid, setting) && !isZombie(pid)) left.push_back(pid);
+    }
+    return left;
+}
+
+std::vector<pid_t> WaylandSession::stop() {
+    if (pid_ > 0) terminateAndReap(pid_, kStopGraceSeconds);
+    pid_ = -1;
+    // XWayland and the session's clients end with the compositor.
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
+    while (!processesLeft().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    const std::vector<pid_t> outlived = processesLeft();
+    for (pid_t pid : outlived) kill(pid, SIGKILL);
+    const auto killDeadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
+    while (!processesLeft().empty() && Clock::now() < killDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    if (!runtimeDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(runtimeDir_, ec);
+    }
+    xDisplay_.clear();
+    return outlived;
+}
+
+std::optional<int> WaylandSession::run(const std::vector<std::string>& argv, double timeoutSeconds) {
+    Command command;
+    command.argv = asSessionUser(argv);
+    command.clearEnvironment = true;
+    command.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_, "WAYLAND_DISPLAY=" + waylandDisplay_,
+                   "SWAYSOCK=" + swaySocket_, "DISPLAY=" + xDisplay_};
+    return runCommand(command, timeoutSeconds);
+}
+
+bool WaylandSession::runSucceeds(const std::vector<std::string>& argv, double timeoutSeconds) {
+    auto status = run(argv, timeoutSeconds);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool WaylandSession::typeKeys(const std::vector<std::string>& wtypeArgs) {
+    std::vector<std::string> argv = {"wtype", kHarmlessKey, "-s", kKeymapPauseMs};
+    argv.insert(argv.end(), wtypeArgs.begin(), wtypeArgs.end());
+    return runSucceeds(argv, kToolTimeout);
+}
+
+std::optional<Image> WaylandSession::screenshot() {
+    const std::string path = runtimeDir_ + "/" + kShotFileName;
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!runSucceeds({"grim", "-t", "ppm", path}, kToolTimeout)) return std::nullopt;
+    return loadPpm(path);
+}
+
+std::optional<Image> loadPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    Image image;
+    if (!(in >> magic >> image.width >> image.height >> maxValue) || magic != "P6" || maxValue != 255)
+        return std::nullopt;
+    in.get();  // the one white-space character before the pixels
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    if (!in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size())))
+        return std::nullopt;
+    return image;
+}
+
+}  // namespace e2e

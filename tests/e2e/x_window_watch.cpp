@@ -1,0 +1,99 @@
+// Pointer, window-manager state, configure events and the close request,
+// over a connection of their own.
+#include "x_window_watch.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr int kEventPollMs = 10;
+// The source indication of _NET_CLOSE_WINDOW: 2 is a pager or a direct
+// user action, which window managers obey without further checks.
+constexpr long kSourceUser = 2;
+
+}  // namespace
+
+XWindowWatch::~XWindowWatch() { disconnect(); }
+
+bool XWindowWatch::watch(const std::string& display, unsigned long window) {
+    disconnect();
+    display_ = XOpenDisplay(display.c_str());
+    if (!display_) return false;
+    window_ = window;
+    XSelectInput(display_, window_, StructureNotifyMask | PropertyChangeMask);
+    XSync(display_, False);
+    return true;
+}
+
+void XWindowWatch::disconnect() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+}
+
+std::optional<std::pair<int, int>> XWindowWatch::pointerInWindow() {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, window_, &root, &child, &rootX, &rootY, &x, &y, &mask)) return std::nullopt;
+    return std::make_pair(x, y);
+}
+
+bool XWindowWatch::hasState(const char* stateAtom) {
+    Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    Atom wanted = XInternAtom(display_, stateAtom, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display_, window_, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+void XWindowWatch::dropPendingEvents() {
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_)) XNextEvent(display_, &event);
+}
+
+int XWindowWatch::countConfigures(double seconds) {
+    dropPendingEvents();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int configures = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == ConfigureNotify && event.xconfigure.window == window_) ++configures;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kEventPollMs));
+    }
+    return configures;
+}
+
+bool XWindowWatch::requestClose() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = kSourceUser;
+    const Status sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+    return sent != 0;
+}
+
+}  // namespace e2e

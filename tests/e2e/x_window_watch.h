@@ -1,0 +1,42 @@
+// A second connection to a test's X server for what a desktop does around
+// the program's window: where the pointer is, the window manager's state of
+// the window, how often the window is reconfigured, and the window
+// manager's close.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+
+typedef struct _XDisplay Display;
+
+namespace e2e {
+
+class XWindowWatch {
+public:
+    XWindowWatch() = default;
+    XWindowWatch(const XWindowWatch&) = delete;
+    XWindowWatch& operator=(const XWindowWatch&) = delete;
+    ~XWindowWatch();
+
+    // Connects and starts listening for the window's structure events.
+    bool watch(const std::string& display, unsigned long window);
+    void disconnect();
+
+    // The pointer's position relative to the window.
+    std::optional<std::pair<int, int>> pointerInWindow();
+    // True when the window's _NET_WM_STATE holds the atom of that name.
+    bool hasState(const char* stateAtom);
+    // ConfigureNotify events of the window seen during the next seconds.
+    int countConfigures(double seconds);
+    // Asks the window manager to close the window as its close button
+    // does (_NET_CLOSE_WINDOW); it then sends WM_DELETE_WINDOW.
+    bool requestClose();
+
+private:
+    void dropPendingEvents();
+
+    Display* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
+}  // namespace e2e
