@@ -40,23 +40,36 @@ int g_pressedAtMs = 0;
 int g_requestsLeft = 0;
 WindowShape g_lastSeen = kNoShape;       // at the previous check since the last request
 WindowShape g_beforeRequest = kNoShape;  // when the last request was made
+bool g_backToFullScreen = false;         // left full screen to enter it again
 
 WindowShape currentShape() {
     return {glutGet(GLUT_FULL_SCREEN), glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
+// Full screen is judged by GLUT's flag and a size larger than the window's:
+// a window manager may make it one monitor of several or a tile, not the
+// screen's size, but GLUT can also count it full screen while the window
+// still has a window's size, when the request was lost.
+bool isFullScreen(const WindowShape& shape) {
+    return shape.fullScreen != 0 && shape.width * shape.height > kWindowedSize * kWindowedSize;
 }
 
 bool hasWantedState(const WindowShape& shape) {
     if (g_fullScreen == 0) {
         return shape.fullScreen == 0 && shape.width == kWindowedSize && shape.height == kWindowedSize;
     }
-    return shape.fullScreen != 0 && shape.width == glutGet(GLUT_SCREEN_WIDTH) &&
-           shape.height == glutGet(GLUT_SCREEN_HEIGHT);
+    return isFullScreen(shape);
 }
 
-// The same calls as the full-screen key makes.
-void askForWantedState() {
+// The same calls as the full-screen key makes. When GLUT counts the window
+// full screen already it ignores glutFullScreen, so the window leaves full
+// screen first and is sent back at the next check.
+void askForWantedState(const WindowShape& shape) {
     if (g_fullScreen == 0) {
         glutReshapeWindow(kWindowedSize, kWindowedSize);
+    } else if (shape.fullScreen != 0) {
+        glutLeaveFullScreen();
+        g_backToFullScreen = true;
     } else {
         glutFullScreen();
     }
@@ -70,6 +83,13 @@ void checkWindowMode(int followUp) {
     if (followUp != g_followUp) return;
     const WindowShape shape = currentShape();
     if (hasWantedState(shape)) return;
+    if (g_backToFullScreen) {
+        // The second half of one request; GLUT's flag is current after its pass.
+        g_backToFullScreen = false;
+        if (g_fullScreen != 0 && shape.fullScreen == 0) glutFullScreen();
+        checkAgainLater(kCheckEveryMs);
+        return;
+    }
     if (glutGet(GLUT_ELAPSED_TIME) - g_pressedAtMs > kGiveUpAfterMs) return;
     // The window still moves after a request: the answer is not all in.
     if (g_beforeRequest != kNoShape && shape != g_lastSeen) {
@@ -80,7 +100,7 @@ void checkWindowMode(int followUp) {
     // Settled where the last request found it: the size is someone else's.
     if (shape == g_beforeRequest || g_requestsLeft == 0) return;
     --g_requestsLeft;
-    askForWantedState();
+    askForWantedState(shape);
     g_beforeRequest = shape;
     g_lastSeen = kNoShape;
     checkAgainLater(kCheckEveryMs);
@@ -94,5 +114,6 @@ void followUpWindowMode() {
     g_requestsLeft = kMaxRequests;
     g_lastSeen = kNoShape;
     g_beforeRequest = kNoShape;
+    g_backToFullScreen = false;
     checkAgainLater(kFirstCheckMs);
 }
