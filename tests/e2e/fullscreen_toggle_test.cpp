@@ -20,6 +20,11 @@ constexpr double kModeTimeout = 6.0;
 constexpr double kFollowUpOverSeconds = 1.5;
 constexpr double kQuietSeconds = 1.0;
 constexpr double kExitTimeout = 8.0;
+// A held key repeats after the server's delay (660 ms by default), then every
+// 40 ms; f is held until it has repeated a few times.
+constexpr double kHoldTimeout = 4.0;
+constexpr int kRepeatGapMs = 40;
+constexpr int kPollMs = 10;
 
 struct Burst {
     Desktop desktop;
@@ -84,10 +89,69 @@ TEST_P(FullScreenBurst, EndsInTheStateTheCountNamesAndStaysThere) {
     EXPECT_EQ(exitCodeOf(exit->second), 0);
 }
 
+// Holding f down until it has been pressed (at least) the given number of
+// times: the server repeats it, and the window ends in the state that the
+// presses it received name, as counted by the test's connection.
+class FullScreenHeld : public DemoTest, public ::testing::WithParamInterface<std::tuple<Desktop, int>> {};
+
+TEST_P(FullScreenHeld, EndsInTheStateThePressesItReceivedName) {
+    const Desktop desktop = std::get<0>(GetParam());
+    const int heldPresses = std::get<1>(GetParam());
+    Launch how;
+    how.windowManager = desktop == Desktop::Openbox;
+    ASSERT_TRUE(launch(how));
+    ASSERT_TRUE(waitForWindowMode(client_, window_, desktop, true, kModeTimeout))
+        << "did not start full screen: " << describeWindow(client_, window_);
+    waitUntilSinceWindow(1.0);
+    ASSERT_TRUE(client_.watch(window_));
+    client_.takeEvents(window_, keysymOf('f'));
+
+    ASSERT_TRUE(client_.setKey(window_, keysymOf('f'), true));
+    int presses = 0;
+    const Clock::time_point held = Clock::now();
+    while (presses < heldPresses && Clock::now() - held < std::chrono::duration<double>(kHoldTimeout)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
+    }
+    ASSERT_TRUE(client_.setKey(window_, keysymOf('f'), false));
+    pause(0.1);
+    presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
+    note("presses_while_held", presses);
+    if (presses <= 1) {
+        // The server does not repeat keys sent through XTest: press f as
+        // often, as far apart, as the repeat would have.
+        for (int i = 1; i < heldPresses; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRepeatGapMs));
+            client_.queueTap(keysymOf('f'));
+        }
+        client_.flush();
+        pause(0.1);
+        presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
+    }
+    ASSERT_GE(presses, heldPresses);
+
+    const bool full = fullScreenAfter(presses);
+    EXPECT_TRUE(waitForWindowMode(client_, window_, desktop, full, kModeTimeout))
+        << presses << " presses should end " << (full ? "full screen" : "windowed") << "; the window is "
+        << describeWindow(client_, window_);
+    auto exit = escapeAndTimeExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
+    EXPECT_EQ(exitCodeOf(exit->second), 0);
+}
+
+std::string desktopText(Desktop desktop) { return desktop == Desktop::Openbox ? "Openbox" : "Bare"; }
+
+std::string heldName(const ::testing::TestParamInfo<std::tuple<Desktop, int>>& info) {
+    return desktopText(std::get<0>(info.param)) + "_AtLeast" + std::to_string(std::get<1>(info.param)) + "Presses";
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, FullScreenHeld,
+                         ::testing::Combine(::testing::Values(Desktop::Bare, Desktop::Openbox), ::testing::Values(5, 6)),
+                         heldName);
+
 std::string burstName(const ::testing::TestParamInfo<std::tuple<Desktop, int, int>>& info) {
-    const Desktop desktop = std::get<0>(info.param);
-    return std::string(desktop == Desktop::Openbox ? "Openbox" : "Bare") + "_" +
-           std::to_string(std::get<1>(info.param)) + "Presses_" + std::to_string(std::get<2>(info.param)) + "msApart";
+    return desktopText(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param)) + "Presses_" +
+           std::to_string(std::get<2>(info.param)) + "msApart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, FullScreenBurst,
