@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kStormKeys = 3000;
 constexpr int kStormClicks = 300;
-constexpr int kSyncEvery = 100;  // events between waits for the server
 constexpr unsigned int kButtons = 3;
 // The program works through the whole storm before its window settles; far
 // slower under the sanitizers.
@@ -51,13 +50,14 @@ TEST_P(KeyStorm, WindowEndsAsTheFPressesNameAndEscapeStillQuits) {
 
     std::mt19937 random(GetParam());
     int keys = 0, sentF = 0;
-    for (int events = 1; keys < kStormKeys; ++events) {
+    // Each event is taken by the server before the next is sent, so the storm
+    // spreads over many passes of the program's loop instead of one.
+    while (keys < kStormKeys) {
         const unsigned long keysym = sendRandomEvent(random);
+        client_.flush();
         if (keysym != 0) ++keys;
         if (keysym == keysymOf('f') || keysym == keysymOf('F')) ++sentF;
-        if (events % kSyncEvery == 0) client_.flush();
     }
-    client_.flush();
     note("f_presses_sent", sentF);
 
     // Keys sent while the pointer was outside the window (as it briefly is
