@@ -3,6 +3,7 @@
 set(pyrelux_program_sources
   platform/lcg_rand.cpp
   platform/perf_counter.cpp
+  platform/x_error_guard.cpp
 
   app/frame_clock.cpp
   app/frame_driver.cpp
