@@ -74,6 +74,10 @@ bool DemoTest::launch(const Launch& how) {
         return false;
     }
     if (how.windowManager && !startWindowManager()) return false;
+    if (how.beforeProgram && !how.beforeProgram()) {
+        ADD_FAILURE() << "the preparation before the program's start failed";
+        return false;
+    }
     const std::string program = how.program.empty() ? demoBinaryPath() : how.program;
     if (!demo_.start(runDir_, server_.displayName(), program)) {
         ADD_FAILURE() << "cannot start " << program;

@@ -37,6 +37,9 @@ protected:
         std::string program;
         // Start openbox first and wait until it manages the screen.
         bool windowManager = false;
+        // Runs once the server (and the window manager) is up, just before
+        // the program starts; false fails the launch.
+        std::function<bool()> beforeProgram;
     };
 
     void TearDown() override;

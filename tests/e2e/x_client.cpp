@@ -271,6 +271,13 @@ XClient::SeenEvents XClient::takeEvents(unsigned long window, unsigned long keys
     return seen;
 }
 
+unsigned long XClient::windowManagerCheck() { return windowManagerCheckWindow(display_); }
+
+bool XClient::windowExists(unsigned long window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, window, &a) != 0;
+}
+
 bool XClient::fullScreenState(unsigned long window) {
     Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
     Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);

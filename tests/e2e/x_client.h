@@ -70,6 +70,10 @@ public:
     };
     // The events that arrived since the last call.
     SeenEvents takeEvents(unsigned long window, unsigned long keysym);
+    // The window the root's _NET_SUPPORTING_WM_CHECK names (0 if none), and
+    // whether a window exists on the server.
+    unsigned long windowManagerCheck();
+    bool windowExists(unsigned long window);
     // True when the window's _NET_WM_STATE, as a window manager sets it,
     // holds _NET_WM_STATE_FULLSCREEN.
     bool fullScreenState(unsigned long window);
