@@ -10,11 +10,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace pyrelux {
 namespace {
 
 constexpr int kFatalStatus = 1;  // as Xlib and GLUT end on their errors
+constexpr const char* kGlutFailedCallReport = "Internal error";
 
 XErrorHandler g_previousHandler = nullptr;
 const char* g_programName = "";
@@ -29,8 +31,10 @@ int forgiveGoneCheckWindow(Display* display, XErrorEvent* error) {
     return g_previousHandler(display, error);
 }
 
+// GLUT reports a failed read as an internal error, and only such a report
+// right after a forgiven error is its consequence.
 void passOverForgivenRead(const char* format, va_list arguments) {
-    if (g_readForgiven) {
+    if (g_readForgiven && std::strstr(format, kGlutFailedCallReport) != nullptr) {
         g_readForgiven = false;
         return;
     }
