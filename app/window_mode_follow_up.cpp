@@ -21,8 +21,8 @@ namespace {
 // is over; later ones leave the server time to answer a request.
 constexpr unsigned int kFirstCheckMs = 50;
 constexpr unsigned int kCheckEveryMs = 100;
-constexpr int kGiveUpAfterMs = 1000;         // after the last f
-constexpr int kMaxRequests = 3;              // per press of f
+constexpr int kGiveUpAfterMs = 1000;  // after the last f
+constexpr int kMaxRequests = 3;       // per press of f
 
 struct WindowShape {
     int fullScreen, width, height;
