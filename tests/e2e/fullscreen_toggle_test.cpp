@@ -15,10 +15,12 @@ namespace {
 
 // Seconds for the window to reach a state; generous for a loaded machine.
 constexpr double kModeTimeout = 6.0;
-// The program stops asking for a state about a second after the last f; the
-// window is watched for reconfiguring from a little later on, for a while.
-constexpr double kFollowUpOverSeconds = 1.5;
+// The program stops asking for a state about a second after the last f it
+// handled: within a few seconds of the last press the window must go a whole
+// second without being reconfigured.
 constexpr double kQuietSeconds = 1.0;
+constexpr double kQuietTimeout = 6.0;
+constexpr double kQuietPollSeconds = 0.05;
 constexpr double kExitTimeout = 8.0;
 // A held key repeats after the server's delay (660 ms by default), then every
 // 40 ms; f is held until it has repeated a few times.
@@ -44,6 +46,22 @@ protected:
         return launch(how);
     }
 
+    // Waits until the window has gone kQuietSeconds without a configure
+    // notification, adding the presses of f seen meanwhile; false if it is
+    // still being reconfigured after kQuietTimeout.
+    bool becomesQuiet(int& presses) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kQuietTimeout);
+        Clock::time_point quietSince = Clock::now();
+        while (Clock::now() < deadline) {
+            pause(kQuietPollSeconds);
+            const XClient::SeenEvents seen = client_.takeEvents(window_, keysymOf('f'));
+            presses += seen.keyPresses;
+            if (seen.configures > 0) quietSince = Clock::now();
+            if (Clock::now() - quietSince >= std::chrono::duration<double>(kQuietSeconds)) return true;
+        }
+        return false;
+    }
+
     // Presses f the given number of times, gapMs apart, to the window that
     // has the focus; returns when the server has taken the last one.
     void pressF(int presses, int gapMs) {
@@ -66,18 +84,15 @@ TEST_P(FullScreenBurst, EndsInTheStateTheCountNamesAndStaysThere) {
     client_.takeEvents(window_, keysymOf('f'));
 
     pressF(b.presses, b.gapMs);
-    const Clock::time_point lastPress = Clock::now();
     const bool full = fullScreenAfter(b.presses);
     EXPECT_TRUE(waitForWindowMode(client_, window_, b.desktop, full, kModeTimeout))
         << b.presses << " presses " << b.gapMs << " ms apart should end " << (full ? "full screen" : "windowed")
         << "; the window is " << describeWindow(client_, window_);
 
-    pause(kFollowUpOverSeconds - std::chrono::duration<double>(Clock::now() - lastPress).count());
-    const XClient::SeenEvents burstEvents = client_.takeEvents(window_, keysymOf('f'));
-    EXPECT_EQ(burstEvents.keyPresses, b.presses) << "the window did not receive every press";
-    pause(kQuietSeconds);
-    EXPECT_EQ(client_.takeEvents(window_, keysymOf('f')).configures, 0)
-        << "the window is still being reconfigured " << kFollowUpOverSeconds << " s after the last f";
+    int received = 0;
+    EXPECT_TRUE(becomesQuiet(received)) << "the window is still being reconfigured " << kQuietTimeout
+                                        << " s after the last f";
+    EXPECT_EQ(received, b.presses) << "the window did not receive every press";
     EXPECT_TRUE(inWindowMode(client_, window_, b.desktop, full)) << "left the state: " << describeWindow(client_, window_);
 
     ASSERT_TRUE(tap('f'));
