@@ -3,12 +3,14 @@
 set(pyrelux_program_sources
   platform/lcg_rand.cpp
   platform/perf_counter.cpp
+  platform/x_error_guard.cpp
 
   app/frame_clock.cpp
   app/frame_driver.cpp
   app/settings.cpp
   app/view.cpp
   app/window.cpp
+  app/window_mode_follow_up.cpp
 
   osc/oscillators.cpp
   osc/random.cpp

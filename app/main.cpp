@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
+#include "platform/x_error_guard.h"
 
 int main(int argc, char** argv) {
     pyrelux::QueryPerformanceFrequency(&g_counterFrequency);
@@ -17,11 +18,14 @@ int main(int argc, char** argv) {
     g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
     pyrelux::srand(g_elapsedMs);
 
+    // A window manager gone without tidying up must not stop the start.
+    pyrelux::tolerateStaleWindowManagerCheck(argv[0]);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     // Still 0 x 0: the window goes full screen before its size matters.
     glutInitWindowSize(g_windowWidth, g_windowHeight);
     glutCreateWindow("Pyrelux");
+    pyrelux::endStaleWindowManagerTolerance();
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);

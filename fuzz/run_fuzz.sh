@@ -7,10 +7,15 @@
 # seed-folder: BMP files found in it (three levels deep) join the corpus,
 #              e.g. a build folder holding the demo's generated images.
 # seconds:     fuzzing time, default 60.
+# The inputs kept in fuzz/corpus/ join the corpus too.
 # FUZZ_WORK_DIR, if set, keeps the binary, corpus, log and any crash inputs
 # there; otherwise a temporary folder is used and removed after a clean run.
+# FUZZ_MINIMISE_INTO, if set, names a folder that receives, after a clean run,
+# the smallest set of inputs of at most 4 KiB that reach all the coverage the
+# corpus reached (libFuzzer's merge); fuzz/corpus/ was made so, e.g.
+#   FUZZ_MINIMISE_INTO=fuzz/corpus fuzz/run_fuzz.sh build-test/release 300
 # Exits non-zero on a build failure, crash, hang or sanitizer report.
-set -u
+set -euo pipefail
 
 seed_folder="${1:-}"
 seconds="${2:-60}"
@@ -25,6 +30,8 @@ if ! command -v clang++ > /dev/null; then
 fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kept_corpus="$root/fuzz/corpus"
+minimised_max_len=4096
 header_bytes=54
 max_len=$((header_bytes + 3 * 256 * 256 + 256))  # a whole 256-pixel image and some
 per_input_timeout=10                              # seconds before an input counts as a hang
@@ -52,11 +59,11 @@ if ! clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer \
     exit 1
 fi
 
-# Little-endian bytes of a number, as printf escapes.
+# Little-endian bytes of a number, as escapes for printf's %b.
 le_bytes() {
     local value=$1 count=$2 i out=""
     for ((i = 0; i < count; i++)); do
-        out+="\\$(printf '%03o' $(((value >> (8 * i)) & 255)))"
+        out+="\\0$(printf '%03o' $(((value >> (8 * i)) & 255)))"
     done
     printf '%s' "$out"
 }
@@ -64,10 +71,10 @@ le_bytes() {
 # A 54-byte header of a bottom-up 24-bit BMP of side x side pixels.
 bmp_header() {
     local side=$1 pixels=$((3 * $1 * $1))
-    printf "BM$(le_bytes $((header_bytes + pixels)) 4)$(le_bytes 0 4)$(le_bytes $header_bytes 4)"
-    printf "$(le_bytes 40 4)$(le_bytes "$side" 4)$(le_bytes "$side" 4)$(le_bytes 1 2)$(le_bytes 24 2)"
-    printf "$(le_bytes 0 4)$(le_bytes "$pixels" 4)$(le_bytes 2835 4)$(le_bytes 2835 4)"
-    printf "$(le_bytes 0 4)$(le_bytes 0 4)"
+    printf '%b' "BM$(le_bytes $((header_bytes + pixels)) 4)$(le_bytes 0 4)$(le_bytes $header_bytes 4)"
+    printf '%b' "$(le_bytes 40 4)$(le_bytes "$side" 4)$(le_bytes "$side" 4)$(le_bytes 1 2)$(le_bytes 24 2)"
+    printf '%b' "$(le_bytes 0 4)$(le_bytes "$pixels" 4)$(le_bytes 2835 4)$(le_bytes 2835 4)"
+    printf '%b' "$(le_bytes 0 4)$(le_bytes 0 4)"
 }
 
 # count bytes of value (octal escape, e.g. 377).
@@ -80,9 +87,17 @@ bmp_header 128 > "$corpus/seed-header-only"
 { bmp_header 128; repeat_byte $((3 * 128 * 128)) 377; } > "$corpus/seed-white-128"
 { bmp_header 128; repeat_byte $((3 * 128 * 128)) 0; repeat_byte 100 101; } > "$corpus/seed-black-128-trailing"
 ramp="$work/ramp"
-for ((b = 0; b < 256; b++)); do printf "\\$(printf '%03o' "$b")"; done > "$ramp"
+for ((b = 0; b < 256; b++)); do printf '%b' "\\0$(printf '%03o' "$b")"; done > "$ramp"
 { bmp_header 256; for ((i = 0; i < 3 * 256; i++)); do cat "$ramp"; done; } > "$corpus/seed-ramp-256"
 rm -f "$ramp"
+
+kept=0
+for file in "$kept_corpus"/*; do
+    [ -f "$file" ] || continue
+    cp "$file" "$corpus/kept-$(basename "$file")"
+    kept=$((kept + 1))
+done
+echo "   $kept inputs from $kept_corpus"
 
 if [ -n "$seed_folder" ]; then
     if [ -d "$seed_folder" ]; then
@@ -96,14 +111,27 @@ if [ -n "$seed_folder" ]; then
     fi
 fi
 
+# minimise_into DIR: replaces DIR's inputs by a minimal set of the corpus's.
+minimise_into() {
+    local into=$1 small="$work/small" merged="$work/merged"
+    rm -rf "$small" "$merged"
+    mkdir -p "$small" "$merged" "$into"
+    find "$corpus" -maxdepth 1 -type f -size -$((minimised_max_len + 1))c -exec cp {} "$small/" \;
+    (cd "$work" && ./bmp_decode_fuzz -merge=1 -max_len="$minimised_max_len" "$merged" "$small") \
+        > "$work/merge.log" 2>&1
+    find "$into" -maxdepth 1 -type f -delete
+    cp "$merged"/* "$into/"
+    echo "== $(find "$into" -maxdepth 1 -type f | wc -l) inputs minimised into $into"
+}
+
 echo "== fuzzing for $seconds s"
 log="$work/fuzz.log"
+status=0
 (cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     timeout --kill-after=10 $((seconds + grace)) ./bmp_decode_fuzz \
         -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb=2048 \
         -max_len="$max_len" -artifact_prefix="$work/" -print_final_stats=1 \
-        "$corpus") > "$log" 2>&1
-status=$?
+        "$corpus") > "$log" 2>&1 || status=$?
 tail -n 15 "$log"
 
 failed=0
@@ -129,5 +157,8 @@ if [ "$failed" -ne 0 ]; then
     exit 1
 fi
 echo "run_fuzz.sh: no crash, hang or sanitizer report in $seconds s"
+if [ -n "${FUZZ_MINIMISE_INTO:-}" ]; then
+    minimise_into "$FUZZ_MINIMISE_INTO"
+fi
 [ "$keep_work" -eq 1 ] || rm -rf "$work"
 exit 0

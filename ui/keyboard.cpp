@@ -10,6 +10,7 @@
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "app/window_mode_follow_up.h"
 #include "osc/oscillators.h"
 #include "particles/particle_system.h"
 #include "ui/text_overlay.h"
@@ -34,7 +35,6 @@ constexpr int kTessellationMin = 3;    // slices and stacks
 constexpr int kTessellationMax = 40;
 constexpr int kLetterboxMax = 6;       // the step wraps from here to -5
 constexpr int kHashCounterMax = 15;
-constexpr int kWindowedSize = 512;     // pixels, width and height
 
 int toggled(int flag) { return flag == 0 ? 1 : 0; }
 
@@ -74,30 +74,20 @@ void toggleHelpScreen() {
     }
 }
 
-// Leaving full screen, freeglut restores the size the window had when it
-// went full screen (its own 300 x 300 default, as the program asks for no
-// size at start), and it does so after any size asked for in the same pass
-// of its loop. So the windowed size is asked for once more when that pass
-// is over, unless full screen has been chosen again meanwhile.
-constexpr unsigned int kResizeAgainDelayMs = 50;
-
-void resizeToWindowedAgain(int) {
-    if (g_fullScreen == 0) glutReshapeWindow(kWindowedSize, kWindowedSize);
-}
-
 // Windowed mode selects the automatic camera, full screen the manual one.
 void toggleFullScreen() {
     g_fullScreen = toggled(g_fullScreen);
     if (g_fullScreen == 0) {
         g_settings.cameraMode = 0;
         glutReshapeWindow(kWindowedSize, kWindowedSize);
-        glutTimerFunc(kResizeAgainDelayMs, resizeToWindowedAgain, 0);
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     } else {
         g_settings.cameraMode = 1;
         glutFullScreen();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
+    // GLUT carries the request out later; a quick second press can undo it.
+    followUpWindowMode();
 }
 
 // The size bounces 0, 1, ... 6, 5, ... 0, 1 with a period of twelve presses;

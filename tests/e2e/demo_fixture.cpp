@@ -78,6 +78,10 @@ bool DemoTest::launch(const Launch& how) {
         return false;
     }
     if (how.windowManager && !startWindowManager()) return false;
+    if (how.beforeProgram && !how.beforeProgram()) {
+        ADD_FAILURE() << "the preparation before the program's start failed";
+        return false;
+    }
     const std::string program = how.program.empty() ? demoBinaryPath() : how.program;
     std::vector<std::string> arguments = how.arguments;
     if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", server_.displayName()});

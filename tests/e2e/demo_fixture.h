@@ -47,6 +47,9 @@ protected:
         // Runs once the test's client is connected, before any window
         // manager or the program starts (RandR monitors, for one).
         std::function<bool(const std::string& display)> onServer;
+        // Runs once the server (and the window manager) is up, just before
+        // the program starts; false fails the launch.
+        std::function<bool()> beforeProgram;
     };
 
     void TearDown() override;

@@ -1,6 +1,7 @@
 // Starting and stopping openbox for one test.
 #include "window_manager.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
@@ -53,6 +54,14 @@ bool WindowManager::alive() {
 
 void WindowManager::stop() {
     if (pid_ > 0) terminateAndReap(pid_, kGraceSeconds);
+    pid_ = -1;
+}
+
+void WindowManager::killWithoutTidying() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
     pid_ = -1;
 }
 

@@ -23,6 +23,9 @@ public:
     bool alive();
     // Terminates and reaps it (bounded wait, then SIGKILL).
     void stop();
+    // Ends it at once with SIGKILL, as a crash would: it cannot tidy up, so
+    // the root window still names its check window, which is gone.
+    void killWithoutTidying();
 
 private:
     pid_t pid_ = -1;

@@ -229,6 +229,73 @@ void XClient::movePointer(int x, int y) {
     XSync(display_, False);
 }
 
+bool XClient::giveFocus(unsigned long window) { return focus(window); }
+
+void XClient::queueTap(unsigned long keysym) {
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return;
+    bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
+                   XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
+    KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    XFlush(display_);
+}
+
+void XClient::queueClick(unsigned int button) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XFlush(display_);
+}
+
+void XClient::flush() { XSync(display_, False); }
+
+bool XClient::watch(unsigned long window) {
+    int before = errorCount();
+    XSelectInput(display_, window, KeyPressMask | StructureNotifyMask);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+XClient::SeenEvents XClient::takeEvents(unsigned long window, unsigned long keysym) {
+    SeenEvents seen;
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckWindowEvent(display_, window, KeyPressMask | StructureNotifyMask, &event)) {
+        if (event.type == KeyPress && event.xkey.keycode == code) ++seen.keyPresses;
+        if (event.type == ConfigureNotify) ++seen.configures;
+    }
+    return seen;
+}
+
+unsigned long XClient::windowManagerCheck() { return windowManagerCheckWindow(display_); }
+
+bool XClient::windowExists(unsigned long window) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, window, &a) != 0;
+}
+
+bool XClient::fullScreenState(unsigned long window) {
+    Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
 unsigned long keysymOf(char c) {
     // Latin-1 keysyms equal the character codes of printable ASCII.
     return static_cast<unsigned char>(c);

@@ -51,6 +51,33 @@ public:
     // Moves the pointer to screen position (x, y).
     void movePointer(int x, int y);
 
+    // Input as fast as the connection takes it, to whichever window has the
+    // keyboard focus (without a window manager, the one under the pointer):
+    // no focus change and no pause. flush() hands what was queued to the
+    // server and waits until it has taken it.
+    bool giveFocus(unsigned long window);
+    void queueTap(unsigned long keysym);  // with Shift where keysym needs it
+    void queueClick(unsigned int button);
+    void flush();
+
+    // What the test's own connection sees of a window once watched: the key
+    // presses delivered to it and its configure notifications (each change
+    // of size, position or stacking).
+    bool watch(unsigned long window);
+    struct SeenEvents {
+        int keyPresses = 0;  // of the key that yields the keysym asked for
+        int configures = 0;
+    };
+    // The events that arrived since the last call.
+    SeenEvents takeEvents(unsigned long window, unsigned long keysym);
+    // The window the root's _NET_SUPPORTING_WM_CHECK names (0 if none), and
+    // whether a window exists on the server.
+    unsigned long windowManagerCheck();
+    bool windowExists(unsigned long window);
+    // True when the window's _NET_WM_STATE, as a window manager sets it,
+    // holds _NET_WM_STATE_FULLSCREEN.
+    bool fullScreenState(unsigned long window);
+
     // X protocol errors seen so far (they are recorded, not fatal).
     static int errorCount();
 

@@ -1,0 +1,9 @@
+// The follow-up of the full-screen key: asks GLUT again for the window that
+// g_fullScreen names until the window has it, for a bounded time.
+#pragma once
+
+constexpr int kWindowedSize = 512;  // pixels, width and height out of full screen
+
+// Starts (or restarts, after another press of f) the follow-up of the state
+// that g_fullScreen now names.
+void followUpWindowMode();
