@@ -9,18 +9,20 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
                 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libpng-dev x11-utils
                 dpkg-dev file)
 # lintian, desktop-file-utils and man-db judge the package, the menu entry
-# and the manual page; openbox is the window manager the install test runs.
+# and the manual page; openbox is the window manager the install test runs;
+# and the script check runs shellcheck over every shell script.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
-               libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox)
+               libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
+               shellcheck)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then
-  wanted+=("${test_packages[@]}")
+    wanted+=("${test_packages[@]}")
 fi
 
 missing=()
 for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
