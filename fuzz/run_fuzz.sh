@@ -62,6 +62,7 @@ le_bytes() {
 }
 
 # A 54-byte header of a bottom-up 24-bit BMP of side x side pixels.
+# shellcheck disable=SC2059 # the format is le_bytes' escapes, for printf to expand
 bmp_header() {
     local side=$1 pixels=$((3 * $1 * $1))
     printf "BM$(le_bytes $((header_bytes + pixels)) 4)$(le_bytes 0 4)$(le_bytes $header_bytes 4)"
@@ -80,6 +81,7 @@ bmp_header 128 > "$corpus/seed-header-only"
 { bmp_header 128; repeat_byte $((3 * 128 * 128)) 377; } > "$corpus/seed-white-128"
 { bmp_header 128; repeat_byte $((3 * 128 * 128)) 0; repeat_byte 100 101; } > "$corpus/seed-black-128-trailing"
 ramp="$work/ramp"
+# shellcheck disable=SC2059 # the format is the byte's escape, for printf to expand
 for ((b = 0; b < 256; b++)); do printf "\\$(printf '%03o' "$b")"; done > "$ramp"
 { bmp_header 256; for ((i = 0; i < 3 * 256; i++)); do cat "$ramp"; done; } > "$corpus/seed-ramp-256"
 rm -f "$ramp"
@@ -119,7 +121,7 @@ if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|l
     failed=1
 fi
 if compgen -G "$work/crash-*" > /dev/null || compgen -G "$work/timeout-*" > /dev/null ||
-   compgen -G "$work/leak-*" > /dev/null || compgen -G "$work/oom-*" > /dev/null; then
+    compgen -G "$work/leak-*" > /dev/null || compgen -G "$work/oom-*" > /dev/null; then
     echo "run_fuzz.sh: failing inputs kept in $work" >&2
     failed=1
 fi
