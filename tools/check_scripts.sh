@@ -93,12 +93,13 @@ check_listed() {
 }
 
 # GoogleTest programs list their tests only once built; one small program
-# of each of the labels unit and gl is enough to show that the suite is
-# configured. The e2e and long tests are listed without a build. The
-# release build is asked through its preset of each label.
-echo "== build one unit and one gl test program in each test folder"
+# of each of the labels unit and gl, and the soak (the sanitizer build's
+# only long test), are enough to show that the suite is configured. The
+# other e2e tests are listed without a build. The release build is asked
+# through its preset of each label.
+echo "== build a unit, a gl and a long test program in each test folder"
 for preset in release sanitize; do
-    cmake --build --preset "$preset" -j "$(nproc)" --target platform_tests startup_tests > /dev/null ||
+    cmake --build --preset "$preset" -j "$(nproc)" --target platform_tests startup_tests e2e_soak_tests > /dev/null ||
         fail "preset $preset cannot build its test programs"
 done
 for label in unit gl e2e long; do
