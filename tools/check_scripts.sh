@@ -8,6 +8,7 @@
 #    switched off (and again): both test builds still list tests under every
 #    label; whether every test carries exactly one label is checked by the
 #    test command itself, on its full build;
+#  - every test preset fails when it finds no test;
 #  - the run command without a display (none set, one that is dead, also on
 #    a machine without the X tools, and a dead forwarded one) says so and
 #    what to do instead, and fails at once, before it installs or builds.
@@ -106,6 +107,19 @@ for label in unit gl e2e long; do
     check_listed "$label"
     check_listed sanitize -L "^$label\$"
 done
+
+# Every test preset fails when it finds no test, as a stage that runs none
+# must not pass.
+echo "== every test preset, asked for a test that does not exist"
+mapfile -t test_presets < <(ctest --list-presets | sed -nE 's/^  "([^"]+)".*$/\1/p')
+[ ${#test_presets[@]} -gt 0 ] || fail "ctest lists no test preset"
+for preset in "${test_presets[@]}"; do
+    status=0
+    out="$(ctest --preset "$preset" -R '^no test has this name$' 2>&1)" || status=$?
+    grep -q 'No tests were found' <<< "$out" || fail "ctest --preset $preset did not run as asked: $out"
+    [ "$status" -ne 0 ] || fail "ctest --preset $preset passes when it finds no test"
+done
+echo "   ${test_presets[*]}: each fails"
 
 echo "== the run command without a display"
 # A new machine has no X tools yet: only the few commands the run command
