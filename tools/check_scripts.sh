@@ -22,8 +22,9 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-script-check-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 sources="$scratch/sources"
 mkdir "$sources"
-(cd "$source_root" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 cp --parents -t "$sources")
+# The project's files: those tracked, and new ones not yet added.
+mapfile -d '' project_files < <(cd "$source_root" && git ls-files -z --cached --others --exclude-standard)
+(cd "$source_root" && cp --parents -t "$sources" "${project_files[@]}")
 echo "== scratch copy of the sources in $sources"
 
 fail() {
@@ -59,8 +60,7 @@ run_shellcheck() {
 }
 
 echo "== shellcheck"
-mapfile -d '' tracked < <(cd "$source_root" && git ls-files -z --cached --others --exclude-standard)
-run_shellcheck "the source tree" "${tracked[@]}"
+run_shellcheck "the source tree" "${project_files[@]}"
 configure_preset run
 run_folder="$(preset_folder run)"
 mapfile -d '' configured < <(find "$run_folder" -name CMakeFiles -prune -o -type f -print0)
@@ -71,8 +71,9 @@ copy="$scratch/copy"
 cp -a "$sources" "$copy"
 (source "$copy/tools/presets.sh" && configure_preset run) ||
     fail "a folder configured from another copy cannot be configured again"
-grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$copy" "$copy/build/CMakeCache.txt" ||
-    fail "$copy/build still belongs to another copy of the sources"
+copy_folder="$copy${run_folder#"$sources"}"
+grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$copy" "$copy_folder/CMakeCache.txt" ||
+    fail "$copy_folder still belongs to another copy of the sources"
 rm -rf "$copy"
 
 echo "== the test presets after a hand-made configure of their folders"
