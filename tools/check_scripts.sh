@@ -178,7 +178,10 @@ check_no_display() {
     shift 2
     local out status=0 started=$SECONDS
     rm -rf "$run_folder" "$installed_marker"
-    out="$(env "$@" bash "$sources/tools/run_demo.sh" 2>&1)" || status=$?
+    # Bounded, as a run command that wrongly went on would build and show
+    # the demo until Esc.
+    out="$(timeout "$told_within" env "$@" bash "$sources/tools/run_demo.sh" 2>&1)" || status=$?
+    [ "$status" -ne 124 ] || fail "run command with $what did not stop within $told_within s: $out"
     [ "$status" -ne 0 ] || fail "run command with $what exited 0"
     check_message "$what" "$why" "$out"
     [ ! -e "$installed_marker" ] || fail "run command with $what installed packages before saying so"
@@ -186,6 +189,7 @@ check_no_display() {
     echo "   $what: told at once ($((SECONDS - started)) s), exit status $status"
 }
 
+told_within=30 # seconds; the forwarded display's probe alone may take 3
 dead=":$(free_display_number)"
 forwarded="localhost:$(free_display_number).0"
 check_no_display "DISPLAY unset" "DISPLAY is not set" -u DISPLAY
