@@ -147,7 +147,7 @@ if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|l
     failed=1
 fi
 if compgen -G "$work/crash-*" > /dev/null || compgen -G "$work/timeout-*" > /dev/null ||
-   compgen -G "$work/leak-*" > /dev/null || compgen -G "$work/oom-*" > /dev/null; then
+    compgen -G "$work/leak-*" > /dev/null || compgen -G "$work/oom-*" > /dev/null; then
     echo "run_fuzz.sh: failing inputs kept in $work" >&2
     failed=1
 fi

@@ -10,12 +10,13 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
                 dpkg-dev file)
 # lintian, desktop-file-utils and man-db judge the package, the menu entry
 # and the manual page; openbox is the window manager the install test runs;
-# appstreamcli (appstream) judges the metainfo, which xmllint reads. sway,
+# appstreamcli (appstream) judges the metainfo, which xmllint reads; sway,
 # xwayland, wtype and grim make the Wayland session of the end-to-end tests;
-# x11-xserver-utils gives xhost and xrandr (the two-monitor tests).
+# x11-xserver-utils gives xhost and xrandr (the two-monitor tests); and the
+# script check runs shellcheck over every shell script.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
                libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
-               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils)
+               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck)
 
 # What tools/make_screenshot.sh adds to the build: a virtual X server and
 # ImageMagick, which makes the animated preview.
@@ -23,15 +24,15 @@ screenshot_packages=(xvfb imagemagick)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = "test" ]; then
-  wanted+=("${test_packages[@]}")
+    wanted+=("${test_packages[@]}")
 fi
 if [ "${1:-build}" = "screenshot" ]; then
-  wanted+=("${screenshot_packages[@]}")
+    wanted+=("${screenshot_packages[@]}")
 fi
 
 missing=()
 for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -4,22 +4,23 @@
 # is no X display to show it on.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/build_folders.sh"
 source "$here/x_display.sh"
 
-# Before installing: on a new machine the X tools that ask the server
-# itself are not there yet, but a display nothing listens on shows already.
-# Once installed, they ask the server before anything is built.
-if ! display_listening || ! display_answers; then
-    explain_no_display
-    exit 1
-fi
+# Asked before installing, from what a new machine already has, and again
+# once the X tools are installed, before anything is built.
+require_display() {
+    if ! display_answers; then
+        explain_no_display
+        exit 1
+    fi
+}
+
+require_display
 bash "$here/install_packages.sh" build
-if ! display_answers; then
-    explain_no_display
-    exit 1
-fi
-configure_demo
-cmake --build "$demo_build_dir" -j "$(nproc)" --target pyrelux demo_images
-cd "$demo_build_dir"
+require_display
+source "$here/presets.sh"
+cd "$pyrelux_root"
+configure_preset run
+cmake --build --preset run -j "$(nproc)"
+cd "$(preset_folder run)"
 exec ./pyrelux "$@"

@@ -1,68 +1,92 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite
-# twice: a release build, then a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, each in a build folder of its own under
-# build-test/. Uses a virtual X server of its own when no display answers.
-# Fails when a stage runs no test at all, and names every test skipped or
-# left out.
+# twice, through the presets of CMakePresets.json: the release build, then
+# the build with AddressSanitizer and UndefinedBehaviorSanitizer, each in a
+# folder of its own under build-test/. Uses a virtual X server of its own
+# when no display answers. A stage that runs no test fails (the test
+# presets say so), a test that does not carry exactly one label fails the
+# stage, and every test skipped or left out is named.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/build_folders.sh"
+source "$here/presets.sh"
 source "$here/x_display.sh"
 bash "$here/install_packages.sh" test
+cd "$pyrelux_root"
 
 jobs="$(nproc)"
-export LIBGL_ALWAYS_SOFTWARE=1
+labels=(unit gl e2e long)
+
+# test_names PRESET CTEST-OPTION...: the names of the tests the preset
+# runs, one a line, sorted.
+test_names() {
+    ctest --preset "$1" -N --no-tests=ignore "${@:2}" |
+        sed -nE 's/^[[:space:]]*Test +#[0-9]+: (.*)$/\1/p' | sort
+}
+
+# check_labels PRESET: every test carries exactly one of the labels, and no
+# other label.
+check_labels() {
+    local preset=$1 label listed all_labelled other
+    listed="$(test_names "$preset")"
+    all_labelled="$(for label in "${labels[@]}"; do test_names "$preset" -L "^$label\$"; done | sort)"
+    if [ "$listed" != "$all_labelled" ]; then
+        echo "run_tests.sh: in preset $preset these tests carry none or several of the labels ${labels[*]}:" >&2
+        diff <(echo "$listed") <(echo "$all_labelled") | sed -nE 's/^[<>] /   /p' | sort -u >&2
+        return 1
+    fi
+    other="$(ctest --preset "$preset" --print-labels | sed -nE 's/^  (.+)$/\1/p' |
+        grep -vxE "$(IFS='|'; echo "${labels[*]}")" || true)"
+    if [ -n "$other" ]; then
+        echo "run_tests.sh: preset $preset has tests labelled outside ${labels[*]}: $other" >&2
+        return 1
+    fi
+}
+
+# Tests that report a skip at run time, by name, from the stage's log.
+print_skips() {
+    local log=$1 skipped
+    skipped="$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/   \1/p' "$log")"
+    if [ -n "$skipped" ]; then
+        echo "== skipped at run time (each says why in $(dirname "$log")/Testing/Temporary/LastTest.log):"
+        echo "$skipped"
+    fi
+}
+
+# prepare_stage PRESET: configures and builds with the presets of that name,
+# and checks the labels of the tests it lists.
+prepare_stage() {
+    local preset=$1
+    echo "== $preset build and tests ($(preset_folder "$preset"))"
+    configure_preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    check_labels "$preset"
+}
+
+# test_stage PRESET: runs the preset's tests, and names those skipped.
+test_stage() {
+    local preset=$1 log status=0
+    log="$(preset_folder "$preset")/ctest-output.log"
+    ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
+    print_skips "$log"
+    return "$status"
+}
+
 if ! display_answers; then
+    # shellcheck disable=SC2119 # the default screen: the size is an optional argument
     start_virtual_display
     trap 'kill "$virtual_display_pid" 2> /dev/null || true' EXIT
     echo "== tests run on a virtual X server, DISPLAY=$DISPLAY"
 fi
 
-# Tests that report a skip at run time, by name, from the stage's log.
-print_skips() {
-    local log=$1 skipped
-    skipped="$(grep -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" | sed -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/' || true)"
-    if [ -n "$skipped" ]; then
-        echo "== skipped at run time (each says why in $(dirname "$log")/Testing/Temporary/LastTest.log):"
-        printf '   %s\n' $skipped
-    fi
-}
+prepare_stage release
+test_stage release
 
-# run_stage DIR CTEST-OPTION...
-run_stage() {
-    local dir=$1
-    shift
-    cmake --build "$dir" -j "$jobs"
-    local unlabelled
-    unlabelled="$(ctest --test-dir "$dir" -N -LE "^($(IFS='|'; echo "${test_labels[*]}"))\$" |
-        sed -nE 's/^Total Tests: ([0-9]+)$/\1/p')"
-    if [ "${unlabelled:-0}" -ne 0 ]; then
-        echo "run_tests.sh: $unlabelled tests in $dir carry none of the labels ${test_labels[*]}" >&2
-        return 1
-    fi
-    local ctest_cmd=(ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" "$@")
-    local log="$dir/ctest-output.log" status=0
-    "${ctest_cmd[@]}" 2>&1 | tee "$log" || status=$?
-    print_skips "$log"
-    return "$status"
-}
-
-echo "== release build and tests ($test_release_dir)"
-configure_test_release
-run_stage "$test_release_dir"
-
-# The GL driver unloads itself before the leak check runs, so its own
-# allocations cannot be told apart from ours; memory errors and undefined
-# behaviour are still reported and fail the run.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fuzz_tests=(bmp_decode_fuzz)
-package_tests=(package_contents package_launcher package_prefix_install)
-left_out=("${fuzz_tests[@]}" "${package_tests[@]}")
-echo "== sanitizer build and tests ($test_sanitize_dir)"
-echo "== left out of this stage on purpose, as they ran in the release stage:"
-echo "   ${fuzz_tests[*]} (the fuzzer is built with sanitizers of its own)"
-echo "   ${package_tests[*]} (they judge the release package and install)"
-configure_test_sanitize
-run_stage "$test_sanitize_dir" -E "^($(IFS='|'; echo "${left_out[*]}"))\$"
+prepare_stage sanitize
+# Named from the two builds' own lists: the fuzzer carries sanitizers of its
+# own, and the package checks judge what users get.
+left_out="$(comm -23 <(test_names release) <(test_names sanitize) | sed 's/^/   /')"
+if [ -n "$left_out" ]; then
+    echo "== left out of the sanitizer build, as they ran in the release stage:"
+    echo "$left_out"
+fi
+test_stage sanitize

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # require_screenshot_inputs SCRIPT BUILD-DIR: stops SCRIPT unless xvfb-run,
 # ImageMagick's convert, the screenshot tool and the four images are there.
 # Sourced by the scripts that make pictures from the screenshot tool.

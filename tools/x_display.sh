@@ -1,23 +1,21 @@
-# Whether an X server answers on DISPLAY, and what to tell a user when none
-# does. Sourced by the set-up scripts.
+# shellcheck shell=bash
+# Whether an X server answers on DISPLAY, what to tell a user when none
+# does, and a private virtual X server for the tests. Sourced by the set-up
+# scripts.
 
-# display_answers: true when DISPLAY is set and its server accepts a client.
-# Without xdpyinfo (x11-utils) only "DISPLAY is set" can be known.
+# display_answers: true when an X server answers on DISPLAY. With the X
+# tools (xdpyinfo, from x11-utils) the server itself is asked. A new machine
+# has none yet, and then it is judged from where the server would listen:
+# a local ":N" on the socket /tmp/.X11-unix/XN (a file, or an abstract
+# socket of that name), "host:N" on TCP port 6000+N, as the forwarded
+# display of 'ssh -X' is. A form it cannot judge counts as answering, for
+# the X tools to judge once installed.
 display_answers() {
     [ -n "${DISPLAY:-}" ] || return 1
     if command -v xdpyinfo > /dev/null; then
         xdpyinfo > /dev/null 2>&1
+        return
     fi
-}
-
-# display_listening: false when it is plain that nothing listens on DISPLAY;
-# needs no X tools, so it can be asked before anything is installed. A local
-# display ":N" listens on the socket /tmp/.X11-unix/XN (a file, or an
-# abstract socket of the same name); "host:N" on TCP port 6000+N, as the
-# forwarded display of 'ssh -X' does. A form it cannot judge counts as
-# listening, for the X client tools to judge later.
-display_listening() {
-    [ -n "${DISPLAY:-}" ] || return 1
     local host=${DISPLAY%%:*} rest=${DISPLAY#*:}
     local number=${rest%%.*}
     [[ "$DISPLAY" == *:* && "$number" =~ ^[0-9]+$ ]] || return 0
@@ -28,6 +26,7 @@ display_listening() {
         return
     fi
     [[ "$host" =~ ^[A-Za-z0-9.-]+$ ]] && command -v timeout > /dev/null || return 0
+    # shellcheck disable=SC2016 # $1 and $2 are the inner shell's arguments
     timeout 3 bash -c ': < "/dev/tcp/$1/$2"' _ "$host" "$((6000 + number))" 2> /dev/null
 }
 
@@ -37,10 +36,9 @@ explain_no_display() {
     cat >&2 <<TEXT
 pyrelux needs an X display, and $why.
 Run it on the desktop, or from another machine over 'ssh -X'. To make a
-picture of it without a display, use the screenshot tool on a virtual X server:
-  cmake -S . -B build && cmake --build build --target pyrelux_screenshot demo_images
-  cd build && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \\
-      ./pyrelux_screenshot --time 6.5 --out pyrelux.png
+picture of it without a display (a PNG, or with --gif the animated preview),
+from a virtual X server:
+  bash tools/make_screenshot.sh [--time T] [--gif] OUT
 TEXT
 }
 
@@ -49,20 +47,20 @@ TEXT
 # the caller stops the server. Xvfb picks a free display number itself
 # (-displayfd), so several runs on one machine never collide.
 start_virtual_display() {
-    local screen=${1:-1024x768x24} report
+    local screen=${1:-1024x768x24} report number tries=0
     report="$(mktemp "${TMPDIR:-/tmp}/pyrelux-display-XXXXXX")"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$report" > /dev/null 2>&1 &
+    # shellcheck disable=SC2034 # read by the scripts that source this file
     virtual_display_pid=$!
-    local tries=0
     until grep -q '^[0-9][0-9]*$' "$report" || [ "$tries" -ge 150 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
-    if ! grep -q '^[0-9][0-9]*$' "$report"; then
-        rm -f "$report"
+    number="$(cat "$report")"
+    rm -f "$report"
+    if ! [[ "$number" =~ ^[0-9]+$ ]]; then
         echo "Xvfb did not start" >&2
         return 1
     fi
-    export DISPLAY=":$(cat "$report")"
-    rm -f "$report"
+    export DISPLAY=":$number"
 }

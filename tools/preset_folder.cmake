@@ -1,0 +1,38 @@
+# Prints the build folder of a configure preset in CMakePresets.json, so
+# that the set-up scripts take it from there instead of naming it again.
+# Usage: cmake -DPRESET=NAME -P tools/preset_folder.cmake
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+file(READ "${source_dir}/CMakePresets.json" presets)
+string(JSON preset_count LENGTH "${presets}" configurePresets)
+
+# A preset without a folder of its own takes its first parent's.
+set(wanted "${PRESET}")
+while(wanted)
+  set(found "")
+  math(EXPR last "${preset_count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name GET "${presets}" configurePresets ${i} name)
+    if(name STREQUAL wanted)
+      set(found ${i})
+      break()
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    message(FATAL_ERROR "CMakePresets.json has no configure preset '${wanted}'")
+  endif()
+  string(JSON folder ERROR_VARIABLE no_folder GET "${presets}" configurePresets ${found} binaryDir)
+  if(NOT no_folder)
+    string(REPLACE "\${sourceDir}" "${source_dir}" folder "${folder}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${folder}")
+    return()
+  endif()
+  string(JSON wanted ERROR_VARIABLE no_parent GET "${presets}" configurePresets ${found} inherits)
+  if(no_parent)
+    message(FATAL_ERROR "configure preset '${PRESET}' names no build folder")
+  endif()
+  # "inherits" is a name or a list of names.
+  string(JSON parent_type TYPE "${presets}" configurePresets ${found} inherits)
+  if(parent_type STREQUAL "ARRAY")
+    string(JSON wanted GET "${presets}" configurePresets ${found} inherits 0)
+  endif()
+endwhile()
