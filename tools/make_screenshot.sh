@@ -23,7 +23,6 @@
 # still fades.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-source_root="$(cd "$here/.." && pwd)"
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
 source "$here/x_display.sh"
 
@@ -67,17 +66,15 @@ parse_arguments() {
     out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
 }
 
-# Configures build/ as the run command does, unless a folder was given,
-# and builds the tool and the four images it reads.
+# Configures the run command's build folder from its preset, as the run
+# command does, unless a folder was given, and builds the tool and the four
+# images it reads.
 build_tool() {
     if [ -z "$build_dir" ]; then
-        build_dir="$source_root/build"
-        if [ -f "$source_root/CMakePresets.json" ]; then
-            (cd "$source_root" && cmake --preset run > /dev/null)
-        else
-            cmake -S "$source_root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-                -DPYRELUX_TESTS=OFF -DPYRELUX_BENCH=OFF > /dev/null
-        fi
+        # shellcheck source=presets.sh
+        source "$here/presets.sh"
+        configure_preset run
+        build_dir="$(preset_folder run)"
     fi
     build_dir="$(cd "$build_dir" && pwd)"
     cmake --build "$build_dir" -j "$(nproc)" --target pyrelux_screenshot demo_images > /dev/null
