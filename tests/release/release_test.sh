@@ -31,25 +31,19 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-release-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# validate FILE: appstreamcli accepts FILE and prints no error or warning;
+# validate FILE, validate_tree ROOT: appstreamcli accepts the metainfo FILE,
+# or the installed tree under ROOT (where the desktop entry and the icon
+# that the metainfo names must also be), and prints no error or warning;
 # the notes it does print are shown.
-validate() {
-    local file=$1 report status=0
-    report="$(appstreamcli validate --pedantic --no-net --no-color "$file" 2>&1)" || status=$?
+appstream_check() {
+    local command=$1 path=$2 report status=0
+    report="$(appstreamcli "$command" --pedantic --no-net --no-color "$path" 2>&1)" || status=$?
     echo "$report"
-    [ "$status" -eq 0 ] || fail "appstreamcli rejects $file (status $status)"
-    ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli finds errors or warnings in $file"
+    [ "$status" -eq 0 ] || fail "appstreamcli $command rejects $path (status $status)"
+    ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli $command finds errors or warnings in $path"
 }
-
-# validate_tree ROOT: the same for the installed tree under ROOT, which also
-# finds the desktop entry and icon that the metainfo names.
-validate_tree() {
-    local root=$1 report status=0
-    report="$(appstreamcli validate-tree --pedantic --no-net --no-color "$root" 2>&1)" || status=$?
-    echo "$report"
-    [ "$status" -eq 0 ] || fail "appstreamcli rejects the tree $root (status $status)"
-    ! grep -E '^(E|W):' <<< "$report" > /dev/null || fail "appstreamcli finds errors or warnings in the tree $root"
-}
+validate() { appstream_check validate "$1"; }
+validate_tree() { appstream_check validate-tree "$1"; }
 
 # xpath FILE EXPRESSION: the values EXPRESSION selects, one a line.
 xpath() {
@@ -79,8 +73,6 @@ check_installed() {
     local metainfo="$work/dest$prefix/$datarootdir/metainfo/$app_id.metainfo.xml"
     [ -f "$metainfo" ] || fail "no $metainfo; installed: $(cd "$work/dest" && find . -name '*.xml')"
     validate "$metainfo"
-    # The whole installed tree: the metainfo's launchable and icon must be
-    # files that the install wrote.
     validate_tree "$work/dest$prefix"
 
     [ "$(xpath "$metainfo" '/component/@type')" = desktop-application ] || fail "not a desktop-application"
