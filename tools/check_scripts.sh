@@ -3,6 +3,8 @@
 #  - every shell script the project has passes shellcheck: the files with a
 #    shell's #! line or named *.sh or *.sh.in, and the scripts a build
 #    writes from templates (the installed launcher);
+#  - every folder of tests/ and tools/ with a CMakeLists.txt is added to
+#    the build by its parent's list;
 #  - a folder configured from another copy of the sources is started afresh;
 #  - the presets' configure after a hand-made configure with the suite
 #    switched off (and again): both test builds still list tests under every
@@ -65,6 +67,18 @@ configure_preset run
 run_folder="$(preset_folder run)"
 mapfile -d '' configured < <(find "$run_folder" -name CMakeFiles -prune -o -type f -print0)
 run_shellcheck "the scripts the build writes" "${configured[@]}"
+
+# Folders are added to the build by name; one left out would build and run
+# nothing, and no test would say so.
+echo "== every folder with a CMakeLists.txt is added by its parent"
+for parent in tests tools; do
+    for list in "$parent"/*/CMakeLists.txt; do
+        folder="$(basename "$(dirname "$list")")"
+        grep -qE "^add_subdirectory\($folder\)([[:space:]]|\$)" "$parent/CMakeLists.txt" ||
+            fail "$parent/CMakeLists.txt does not add $parent/$folder"
+    done
+done
+echo "   tests/ and tools/: every folder added"
 
 echo "== a build folder made from another copy of the sources"
 copy="$scratch/copy"
