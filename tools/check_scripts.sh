@@ -5,6 +5,7 @@
 #    writes from templates (the installed launcher);
 #  - every folder of tests/ and tools/ with a CMakeLists.txt is added to
 #    the build by its parent's list;
+#  - the run preset's build installs into a prefix of one's own;
 #  - a folder configured from another copy of the sources is started afresh;
 #  - the presets' configure after a hand-made configure with the suite
 #    switched off (and again): both test builds still list tests under every
@@ -79,6 +80,15 @@ for parent in tests tools; do
     done
 done
 echo "   tests/ and tools/: every folder added"
+
+# A user installs into a prefix of their own straight from the run
+# command's build, with nothing else built.
+echo "== the run preset's build installs into a prefix"
+cmake --build --preset run -j "$(nproc)" > /dev/null || fail "the run preset does not build"
+cmake --install "$run_folder" --prefix "$scratch/prefix" > /dev/null ||
+    fail "the run preset's build cannot be installed into a prefix"
+"$scratch/prefix/bin/pyrelux" --version > /dev/null || fail "the command installed from the run preset's build does not answer"
+echo "   installed into $scratch/prefix"
 
 echo "== a build folder made from another copy of the sources"
 copy="$scratch/copy"

@@ -13,10 +13,11 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # appstreamcli (appstream) judges the metainfo, which xmllint reads; sway,
 # xwayland, wtype and grim make the Wayland session of the end-to-end tests;
 # x11-xserver-utils gives xhost and xrandr (the two-monitor tests); and the
-# script check runs shellcheck over every shell script.
+# script check runs shellcheck over every shell script; git lists the
+# project's files for the script check and the release checks.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
                libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
-               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck)
+               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck git)
 
 # What tools/make_screenshot.sh adds to the build: a virtual X server and
 # ImageMagick, which makes the animated preview.
