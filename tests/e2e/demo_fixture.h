@@ -21,6 +21,16 @@ namespace e2e {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+// The program's window after f takes it out of full screen.
+constexpr int kWindowedSide = 512;
+// freeglut without a window manager may leave the full-screen window a
+// pixel off the screen's corner; its size must still be the screen's.
+constexpr int kMaxCornerOffset = 2;
+// ESC stores the whole second it came in, and the program ends 2.7 s after
+// that second: 1.7 to 2.7 s after the key. The bounds, in seconds after the
+// key, allow for event and frame latency.
+constexpr double kExitMin = 1.6;
+constexpr double kExitMax = 2.9;
 extern const char* const kWindowTitle;
 
 class DemoTest : public ::testing::Test {

@@ -41,17 +41,12 @@ constexpr Rect kOutsideCentreLeft{0, 40, 412, 740};
 constexpr int kLitLevel = 40;
 constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
 
-constexpr int kWindowedSide = 512;
-// ESC stores the whole second it came in; the program ends 2.7 s after that
-// second, so 1.7 to 2.7 s after the key. The key is sent when the start is
-// kEscapeFraction of a second past a whole second: the program's clock,
-// started a little after that, then reads a little less, and the exit
-// should come about 2.3 s later; the bounds allow for event and frame
-// latency.
+// The key is sent when the start is kEscapeFraction of a second past a
+// whole second: the program's clock, started a little after that, then
+// reads a little less, and the exit should come about 2.3 s later, within
+// kExitMin and kExitMax.
 constexpr double kEscapeNotBefore = 2.0;  // after the fade-in
 constexpr double kEscapeFraction = 0.4;
-constexpr double kExitMin = 1.6;
-constexpr double kExitMax = 2.9;
 // An ESC in the first second is judged only if it was surely handled in
 // it: sent early enough to leave room for a slow frame before the second
 // is over.

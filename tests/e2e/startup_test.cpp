@@ -13,10 +13,6 @@ constexpr int kNewFramePixels = 50;
 constexpr int kChannelNoise = 8;
 // A loaded machine or a sanitizer build may take a while for a frame.
 constexpr double kNewFrameTimeout = 3.0;
-// freeglut without a window manager may leave the full-screen window a
-// pixel off the screen's corner; its size must still be the screen's.
-constexpr int kMaxCornerOffset = 2;
-
 constexpr int kStemMinPixels = 5;
 
 // Around the title's anchor at (10 %, 20 %) of the window, with room for

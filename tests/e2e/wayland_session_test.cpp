@@ -49,9 +49,6 @@ constexpr int kSettledCaptures = 6;
 constexpr double kSettleWait = 1.0;
 constexpr double kQuietSeconds = 2.0;
 
-// ESC stores its whole second; the exit follows 1.7 to 2.7 s after the key.
-constexpr double kExitMin = 1.6;
-constexpr double kExitMax = 2.9;
 constexpr double kExitTimeout = 6.0;
 
 int messageRows(const Image& image) {

@@ -8,8 +8,6 @@
 
 namespace e2e {
 
-constexpr int kWindowedSide = 512;
-
 // Full screen is the screen's size (and, under a window manager, its
 // full-screen state); windowed is 512 x 512 on the bare server and anything
 // not full screen under a window manager, which places and sizes the window
