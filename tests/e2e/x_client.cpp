@@ -278,22 +278,26 @@ bool XClient::windowExists(unsigned long window) {
     return XGetWindowAttributes(display_, window, &a) != 0;
 }
 
-bool XClient::fullScreenState(unsigned long window) {
-    Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
-    Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+bool hasWindowState(Display* display, unsigned long window, const char* stateAtom) {
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom wanted = XInternAtom(display, stateAtom, False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display_, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
                            &data) == Success &&
         data != nullptr && format == 32) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
     }
     if (data) XFree(data);
     return found;
+}
+
+bool XClient::fullScreenState(unsigned long window) {
+    return hasWindowState(display_, window, "_NET_WM_STATE_FULLSCREEN");
 }
 
 unsigned long keysymOf(char c) {

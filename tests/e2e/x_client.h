@@ -12,6 +12,10 @@ typedef struct _XDisplay Display;
 
 namespace e2e {
 
+// Whether the window's _NET_WM_STATE, which a window manager keeps, holds
+// the named state (such as "_NET_WM_STATE_FULLSCREEN").
+bool hasWindowState(Display* display, unsigned long window, const char* stateAtom);
+
 struct WindowInfo {
     unsigned long id = 0;
     std::string name;  // WM_NAME, or _NET_WM_NAME when that is missing

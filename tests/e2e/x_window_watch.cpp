@@ -2,11 +2,12 @@
 // over a connection of their own.
 #include "x_window_watch.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <thread>
+
+#include "x_client.h"
 
 namespace e2e {
 namespace {
@@ -43,23 +44,7 @@ std::optional<std::pair<int, int>> XWindowWatch::pointerInWindow() {
     return std::make_pair(x, y);
 }
 
-bool XWindowWatch::hasState(const char* stateAtom) {
-    Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
-    Atom wanted = XInternAtom(display_, stateAtom, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display_, window_, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-    }
-    if (data) XFree(data);
-    return found;
-}
+bool XWindowWatch::hasState(const char* stateAtom) { return hasWindowState(display_, window_, stateAtom); }
 
 void XWindowWatch::dropPendingEvents() {
     XSync(display_, False);
