@@ -14,10 +14,15 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # xwayland, wtype and grim make the Wayland session of the end-to-end tests;
 # x11-xserver-utils gives xhost and xrandr (the two-monitor tests); and the
 # script check runs shellcheck over every shell script; git lists the
-# project's files for the script check and the release checks.
+# project's files for the script check and the release checks; the
+# desktops the end-to-end tests run the program on: twm (no freedesktop
+# hints), GNOME's mutter, KDE's kwin_x11, Xfce's xfwm4, metacity, i3, icewm
+# and the cage kiosk, with dbus-daemon's dbus-run-session for those that
+# want a session bus; imagemagick makes the screenshot command's preview.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
                libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
-               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck git)
+               appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck git
+               twm mutter kwin-x11 xfwm4 metacity i3 icewm cage dbus-daemon imagemagick)
 
 # What tools/make_screenshot.sh adds to the build: a virtual X server and
 # ImageMagick, which makes the animated preview.
