@@ -1,6 +1,6 @@
-// What the program's own initScene leaves in a real window: the pointer on
-// the point the mouse is measured from, no visible cursor, and the lighting
-// state that shapes the planet's highlight.
+// What the program's own initScene leaves in a real window as state: the
+// pointer on the point the mouse is measured from, no visible cursor, and
+// the fixed GL state that every frame inherits, read back with glGet.
 // GoogleTest first: Xlib defines None and Bool as macros.
 #include <gtest/gtest.h>
 
@@ -10,35 +10,24 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-#include "app/window.h"
-#include "tests/support/gl_window.h"
+#include <functional>
+#include <vector>
+
+#include "tests/startup/started_scene.h"
 
 namespace {
 
 class StartState : public ::testing::Test {
 protected:
-    // Once per process: a second call would register and switch again.
-    static void SetUpTestSuite() {
-        ASSERT_NE(testgl::ensureWindow(), 0);
-        testgl::ServerGrab onlyThisProgramMovesThePointer;
-        // Away from (450, 350), so that only initScene can bring it there.
-        glutWarpPointer(37, 41);
-        initResult_ = initScene();
-        pointerReadBack_ = testgl::pointerInWindow(&pointerAfterInit_);
-    }
-    static bool initResult_;
-    static bool pointerReadBack_;
-    static testgl::PointerSpot pointerAfterInit_;
+    static void SetUpTestSuite() { startup::startedScene(); }
+    void SetUp() override { ASSERT_TRUE(startup::startedScene().initResult); }
 };
-bool StartState::initResult_ = false;
-bool StartState::pointerReadBack_ = false;
-testgl::PointerSpot StartState::pointerAfterInit_{-1, -1};
 
 TEST_F(StartState, PointerRestsOnTheReferencePoint) {
-    EXPECT_TRUE(initResult_);
-    ASSERT_TRUE(pointerReadBack_);
-    EXPECT_EQ(pointerAfterInit_.x, 450);
-    EXPECT_EQ(pointerAfterInit_.y, 350);
+    const startup::StartedScene& started = startup::startedScene();
+    ASSERT_TRUE(started.pointerReadBack);
+    EXPECT_EQ(started.pointer.x, 450);
+    EXPECT_EQ(started.pointer.y, 350);
 }
 
 // Every pixel of the cursor image is fully transparent.
@@ -78,22 +67,75 @@ TEST_F(StartState, CursorIsHidden) {
     EXPECT_TRUE(cursorIsInvisible(display)) << "a visible cursor over the program's window";
 }
 
-// A local viewer and shininess 50 give the planet its small, true highlight;
-// colour material lets the white colour and the texture set its surface.
-TEST_F(StartState, LightingStateForThePlanetsSurface) {
-    GLint localViewer = 0, face = 0, parameter = 0;
-    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
-    EXPECT_EQ(localViewer, 1);
-    for (GLenum side : {GL_FRONT, GL_BACK}) {
-        GLfloat shininess = 0.0f;
-        glGetMaterialfv(side, GL_SHININESS, &shininess);
-        EXPECT_EQ(shininess, 50.0f) << (side == GL_FRONT ? "front" : "back");
+// Readers of one piece of GL state, as doubles.
+std::vector<double> floats(GLenum name, int count) {
+    GLfloat values[4] = {};
+    glGetFloatv(name, values);
+    return std::vector<double>(values, values + count);
+}
+
+std::vector<double> integer(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return {static_cast<double>(value)};
+}
+
+std::vector<double> enabled(GLenum capability) { return {glIsEnabled(capability) ? 1.0 : 0.0}; }
+
+std::vector<double> shininess(GLenum face) {
+    GLfloat value = 0.0f;
+    glGetMaterialfv(face, GL_SHININESS, &value);
+    return {value};
+}
+
+struct StateRow {
+    const char* what;
+    std::function<std::vector<double>()> read;
+    std::vector<double> expected;
+};
+
+// The state initScene sets once and the frames never set again. Blending
+// and the alpha test are switched on only around the drawing that uses
+// them, and the message drawn during start-up switches both off again.
+// Dithering, the fog parameters and the material of back faces change
+// nothing that is drawn (a true-colour buffer, fog never on, no two-sided
+// lighting), so their state is all there is to see.
+TEST_F(StartState, FixedGlStateAfterStartUp) {
+    const StateRow rows[] = {
+        {"clear colour", [] { return floats(GL_COLOR_CLEAR_VALUE, 4); }, {0, 0, 0, 1}},
+        {"colour material on", [] { return enabled(GL_COLOR_MATERIAL); }, {1}},
+        {"colour material face", [] { return integer(GL_COLOR_MATERIAL_FACE); }, {GL_FRONT_AND_BACK}},
+        {"colour material mode", [] { return integer(GL_COLOR_MATERIAL_PARAMETER); },
+         {GL_AMBIENT_AND_DIFFUSE}},
+        {"local viewer", [] { return integer(GL_LIGHT_MODEL_LOCAL_VIEWER); }, {1}},
+        {"front shininess", [] { return shininess(GL_FRONT); }, {50}},
+        {"back shininess", [] { return shininess(GL_BACK); }, {50}},
+        {"shade model", [] { return integer(GL_SHADE_MODEL); }, {GL_SMOOTH}},
+        {"blend source factor", [] { return integer(GL_BLEND_SRC); }, {GL_SRC_ALPHA}},
+        {"blend destination factor", [] { return integer(GL_BLEND_DST); }, {GL_ONE_MINUS_SRC_ALPHA}},
+        {"blending on", [] { return enabled(GL_BLEND); }, {0}},
+        {"alpha test on", [] { return enabled(GL_ALPHA_TEST); }, {0}},
+        {"dithering on", [] { return enabled(GL_DITHER); }, {0}},
+        {"fog on", [] { return enabled(GL_FOG); }, {0}},
+        {"fog mode", [] { return integer(GL_FOG_MODE); }, {GL_LINEAR}},
+        {"fog colour", [] { return floats(GL_FOG_COLOR, 4); }, {0, 0, 0, 1}},
+        {"fog start", [] { return floats(GL_FOG_START, 1); }, {0.5}},
+        {"fog end", [] { return floats(GL_FOG_END, 1); }, {20}},
+    };
+    for (const StateRow& row : rows) {
+        EXPECT_EQ(row.read(), row.expected) << row.what;
     }
-    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
-    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
-    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
-    EXPECT_EQ(face, GL_FRONT_AND_BACK);
-    EXPECT_EQ(parameter, GL_AMBIENT_AND_DIFFUSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The alpha function of the fixed state is replaced by the message's text,
+// drawn later in initScene, before anything could be drawn with it; so the
+// calls are what shows it: first the fixed state's, greater than 0.
+TEST_F(StartState, AlphaFunctionOfTheFixedStateComesFirst) {
+    const std::vector<testgl::AlphaFuncCall>& calls = startup::startedScene().alphaFunctions;
+    ASSERT_FALSE(calls.empty()) << "initScene set no alpha function";
+    EXPECT_EQ(calls.front().function, static_cast<GLenum>(GL_GREATER));
+    EXPECT_EQ(calls.front().reference, 0.0f);
 }
 
 }  // namespace
