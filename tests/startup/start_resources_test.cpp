@@ -107,10 +107,10 @@ TEST_F(StartResources, StarfieldFillsTheStartUpShell) {
         innermost = std::min(innermost, s.largest);
         outermost = std::max(outermost, s.largest);
     }
-    // Some 7 stars of 2000 lie within 0.2 of the inner faces and 480 within
-    // 0.5 of the outer ones: a shell of other sizes misses these bands.
+    // Some 7 stars of 2000 lie within 0.2 of the inner faces and 33 within
+    // 0.05 of the outer ones: a shell of other sizes misses these bands.
     EXPECT_LT(innermost, 2.2);
-    EXPECT_GT(outermost, 8.8);
+    EXPECT_GT(outermost, 8.95);
 }
 
 // The first message line, read from the screen through a font sheet whose
@@ -120,19 +120,24 @@ TEST_F(StartResources, FirstMessageIsTheHelpHintForThreeSeconds) {
     const unsigned int startFont = g_text.fontTexture;
     const double startExpiry = g_text.messageExpiry;
     g_text.fontTexture = fontsheet::sheet();
-    const char kHint[] = "Press ? key for Help Screen";
+    const std::string hint = "Press ? key for Help Screen";
+    EXPECT_EQ(g_text.message, hint);
+    // Read on past the text's end: nothing more is drawn there.
+    constexpr int kGlyphsRead = 40;
+    const std::string drawn = hint + std::string(kGlyphsRead - hint.size(), ' ');
+    const std::string blank(kGlyphsRead, ' ');
     struct Case {
         uint32_t clockMs;
-        std::string line;
+        const std::string& line;
     };
-    const Case cases[] = {{0, kHint}, {2999, kHint}, {3000, std::string(sizeof kHint - 1, ' ')}};
+    const Case cases[] = {{0, drawn}, {2999, drawn}, {3000, blank}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.clockMs << " ms");
         glClear(GL_COLOR_BUFFER_BIT);
         g_elapsedMs = c.clockMs;
         g_text.drawMessage();
         const int height = glutGet(GLUT_WINDOW_HEIGHT);
-        EXPECT_EQ(fontsheet::readText(10, 25, 20.0f, sizeof kHint - 1, height), c.line);
+        EXPECT_EQ(fontsheet::readText(10, 25, 20.0f, kGlyphsRead, height), c.line);
     }
     EXPECT_EQ(g_text.messageExpiry, 0.0) << "the line was not cleared at three seconds";
     g_elapsedMs = 0;
