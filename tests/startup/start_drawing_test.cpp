@@ -71,7 +71,8 @@ TEST_F(StartDrawing, ShadingBlendsTheCornerColours) {
     // Near the centroid each corner weighs about a third.
     const testgl::Rgba centre = testgl::pixelAt(kPatch / 2, kPatch / 3);
     for (int channel : {centre.r, centre.g, centre.b}) {
-        EXPECT_NEAR(channel, 85, 25) << "centre " << centre.r << ", " << centre.g << ", " << centre.b;
+        EXPECT_NEAR(channel, 85, 25)
+            << "centre " << centre.r << ", " << centre.g << ", " << centre.b;
     }
 }
 

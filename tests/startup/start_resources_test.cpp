@@ -14,6 +14,8 @@
 
 #include "app/frame_clock.h"
 #include "osc/oscillators.h"
+#include "osc/random.h"
+#include "platform/lcg_rand.h"
 #include "scene/starfield.h"
 #include "tests/startup/started_scene.h"
 #include "tests/support/gl_feedback.h"
@@ -55,6 +57,7 @@ TEST_F(StartResources, EveryChannelButTheClockIsRandomised) {
 }
 
 struct Star {
+    double pos[3];
     double largest;  // the largest coordinate size
     double lowest, highest;  // the smallest and largest coordinate
     float colour[4];
@@ -75,7 +78,8 @@ std::vector<Star> starsOf(unsigned int list) {
         const testgl::FeedbackVertex& v = point.vertices.front();
         // Window depth back to eye z, then flipped back to world z.
         const double p[3] = {v.x - 10.0, v.y - 10.0, (1.0 - 2.0 * v.z) * 10.0};
-        Star s{0.0, p[0], p[0], {v.colour[0], v.colour[1], v.colour[2], v.colour[3]}};
+        Star s{{p[0], p[1], p[2]}, 0.0, p[0], p[0],
+               {v.colour[0], v.colour[1], v.colour[2], v.colour[3]}};
         for (double c : p) {
             s.largest = std::max(s.largest, std::fabs(c));
             s.lowest = std::min(s.lowest, c);
@@ -111,6 +115,28 @@ TEST_F(StartResources, StarfieldFillsTheStartUpShell) {
     // 0.05 of the outer ones: a shell of other sizes misses these bands.
     EXPECT_LT(innermost, 2.2);
     EXPECT_GT(outermost, 8.95);
+}
+
+// The reset at the top of initScene seeds the generator with the clock;
+// the oscillators take their draws from it first, two per channel from
+// channel 1 up, and the first star follows from where they stop: its
+// candidates, uniform in [-9, 9), until one lies outside the cube of
+// half-size 2.01.
+TEST_F(StartResources, OscillatorsDrawFromTheSeedFirstAndTheStarsAfterThem) {
+    pyrelux::srand(startup::startedScene().clockMs);
+    for (int i = 1; i < 60; ++i) {
+        SCOPED_TRACE(testing::Message() << "channel " << i);
+        ASSERT_EQ(g_oscPhase[i], randomUnit(360.0));
+        ASSERT_EQ(g_oscTargetRate[i], randomUnit(0.02) + 0.02);
+    }
+    double first[3];
+    do {
+        for (double& c : first) c = randomUnit(18.0) - 9.0;
+    } while (std::fabs(first[0]) < 2.01 && std::fabs(first[1]) < 2.01 &&
+             std::fabs(first[2]) < 2.01);
+    const std::vector<Star> stars = starsOf(g_starfield.listId);
+    ASSERT_FALSE(stars.empty());
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(stars.front().pos[a], first[a], 2e-5) << "axis " << a;
 }
 
 // The first message line, read from the screen through a font sheet whose

@@ -5,6 +5,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "app/frame_clock.h"
 #include "app/window.h"
 
 namespace startup {
@@ -35,12 +36,13 @@ void moveStateAwayFromItsStartValues() {
 }
 
 StartedScene runInitScene() {
-    StartedScene started{false, false, {-1, -1}, {}};
+    StartedScene started{false, 0, false, {-1, -1}, {}};
     if (testgl::ensureWindow() == 0) return started;
     moveStateAwayFromItsStartValues();
     testgl::ServerGrab onlyThisProgramMovesThePointer;
     // Away from (450, 350), the point initScene warps to.
     glutWarpPointer(37, 41);
+    started.clockMs = g_elapsedMs;
     started.alphaFunctions =
         testgl::recordAlphaFuncCalls([&started] { started.initResult = initScene(); });
     started.pointerReadBack = testgl::pointerInWindow(&started.pointer);

@@ -3,6 +3,7 @@
 // screen, so a second run would register and switch again. Every start-up
 // test reads what that one run left.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/gl_alpha_func_recorder.h"
@@ -12,6 +13,9 @@ namespace startup {
 
 struct StartedScene {
     bool initResult;
+    // The frame clock's milliseconds when initScene ran: the seed its reset
+    // gives the generator.
+    uint32_t clockMs;
     // Where the pointer stood right after initScene, read while the server
     // was held for this program alone.
     bool pointerReadBack;
