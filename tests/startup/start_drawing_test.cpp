@@ -1,6 +1,7 @@
 // What the state initScene leaves does to drawing: read back in pixels of
-// the test window and in feedback mode, with nothing set by the check but
-// the geometry, its colours and (for the lighting) the light itself.
+// the test window and in feedback mode. A check sets nothing but its
+// geometry, its colours and the one switch it looks through (blending, fog,
+// the light); everything else is as start-up left it.
 #include <GL/gl.h>
 
 #include <cmath>

@@ -94,12 +94,13 @@ struct StateRow {
     std::vector<double> expected;
 };
 
-// The state initScene sets once and the frames never set again. Blending
-// and the alpha test are switched on only around the drawing that uses
-// them, and the message drawn during start-up switches both off again.
-// Dithering, the fog parameters and the material of back faces change
-// nothing that is drawn (a true-colour buffer, fog never on, no two-sided
-// lighting), so their state is all there is to see.
+// The state initScene leaves for the first frame. Where it shows in what is
+// drawn, start_drawing_test.cpp judges it there as well; dithering (in a
+// true-colour buffer), the colour material's face and the back faces'
+// shininess (with no two-sided lighting) change nothing drawn, so their
+// state is all there is to see. Blending and the alpha test are off: the
+// drawing code switches them on only around what it draws, and the message
+// drawn during start-up switches both off again.
 TEST_F(StartState, FixedGlStateAfterStartUp) {
     const StateRow rows[] = {
         {"clear colour", [] { return floats(GL_COLOR_CLEAR_VALUE, 4); }, {0, 0, 0, 1}},
