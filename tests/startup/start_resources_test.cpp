@@ -119,9 +119,11 @@ TEST_F(StartResources, StarfieldFillsTheStartUpShell) {
 
 // The reset at the top of initScene seeds the generator with the clock;
 // the oscillators take their draws from it first, two per channel from
-// channel 1 up, and the first star follows from where they stop: its
-// candidates, uniform in [-9, 9), until one lies outside the cube of
-// half-size 2.01.
+// channel 1 up, and the stars follow from where they stop. Replayed from
+// that seed, each star is its candidates, uniform in [-9, 9), until one lies
+// outside the cube of half-size 2.01, then the palette draw and blue, green
+// and red; so every one of the 2000 stars stands where that sequence puts
+// it only if the count and both sizes are those of start-up.
 TEST_F(StartResources, OscillatorsDrawFromTheSeedFirstAndTheStarsAfterThem) {
     pyrelux::srand(startup::startedScene().clockMs);
     for (int i = 1; i < 60; ++i) {
@@ -129,14 +131,23 @@ TEST_F(StartResources, OscillatorsDrawFromTheSeedFirstAndTheStarsAfterThem) {
         ASSERT_EQ(g_oscPhase[i], randomUnit(360.0));
         ASSERT_EQ(g_oscTargetRate[i], randomUnit(0.02) + 0.02);
     }
-    double first[3];
-    do {
-        for (double& c : first) c = randomUnit(18.0) - 9.0;
-    } while (std::fabs(first[0]) < 2.01 && std::fabs(first[1]) < 2.01 &&
-             std::fabs(first[2]) < 2.01);
     const std::vector<Star> stars = starsOf(g_starfield.listId);
-    ASSERT_FALSE(stars.empty());
-    for (int a = 0; a < 3; ++a) EXPECT_NEAR(stars.front().pos[a], first[a], 2e-5) << "axis " << a;
+    ASSERT_EQ(stars.size(), 2000u);
+    for (size_t n = 0; n < stars.size(); ++n) {
+        double p[3];
+        do {
+            for (double& c : p) c = randomUnit(18.0) - 9.0;
+        } while (std::fabs(p[0]) < 2.01 && std::fabs(p[1]) < 2.01 && std::fabs(p[2]) < 2.01);
+        const bool wide = randomUnit(1.0) < 0.1;
+        float rgb[3];
+        for (int c = 2; c >= 0; --c) {  // blue first, red last
+            rgb[c] = static_cast<float>(wide ? randomUnit(0.5) + 0.3 : randomUnit(0.3) + 0.5);
+        }
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_NEAR(stars[n].pos[a], p[a], 2e-5) << "star " << n << " axis " << a;
+            ASSERT_NEAR(stars[n].colour[a], rgb[a], 1e-6) << "star " << n << " channel " << a;
+        }
+    }
 }
 
 // The first message line, read from the screen through a font sheet whose
