@@ -26,13 +26,13 @@ bool onScreenByX() {
     return pyrelux::readXWindowShown(display, window).onScreen();
 }
 
-void lookAtWindow() { followVisibility(windowCanBeSeen(g_windowStatus, onScreenByX())); }
-
 }  // namespace
 
 bool windowCanBeSeen(int glutStatus, bool onScreenByX) {
     return onScreenByX && glutStatus != GLUT_HIDDEN && glutStatus != GLUT_FULLY_COVERED;
 }
+
+bool windowCanBeSeenNow() { return windowCanBeSeen(g_windowStatus, onScreenByX()); }
 
 void followVisibility(bool seen) {
     if (seen == (g_windowSeen != 0)) return;
@@ -47,13 +47,13 @@ void followVisibility(bool seen) {
 
 void onWindowStatus(int state) {
     g_windowStatus = state;
-    lookAtWindow();
+    followVisibility(windowCanBeSeenNow());
 }
 
 void onVisibilityLook(int) {
     // No frame comes to end the exit fade while the window is hidden.
     if (!g_windowSeen) finishExitBetweenFrames(static_cast<uint32_t>(elapsedMilliseconds()));
-    lookAtWindow();
+    followVisibility(windowCanBeSeenNow());
     glutTimerFunc(kVisibilityLookMs, onVisibilityLook, 0);
 }
 

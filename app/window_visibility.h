@@ -25,6 +25,9 @@ void onVisibilityLook(int unused);
 // Whether the window can be seen with this GLUT status and what the X
 // server says of the window.
 bool windowCanBeSeen(int glutStatus, bool onScreenByX);
+// windowCanBeSeen for the current GLUT window, with g_windowStatus and what
+// the X server says of the window now.
+bool windowCanBeSeenNow();
 // Takes the idle callback away or gives it back (and asks for a frame at
 // once) when the answer of windowCanBeSeen has changed.
 void followVisibility(bool seen);
