@@ -26,6 +26,9 @@ constexpr double kStopLimit = 10.0;
 // The first frame after the window is shown again.
 constexpr double kResumeLimit = 1.5;
 constexpr double kFramesLimit = 10.0;
+// The first frames of a run, which on a loaded machine come late: the
+// renderer compiles its code and the textures are built first.
+constexpr double kFirstFramesLimit = 40.0;
 constexpr double kPollSeconds = 0.02;
 // ESC after the fade-in, so that it stores a non-zero second.
 constexpr double kEscapeAfter = 2.5;
@@ -71,6 +74,7 @@ protected:
         how.windowManager = GetParam().windowManager;
         how.program = writeCountingCommand(name, countFile_);
         if (!launch(how)) return false;
+        if (!framesAfter(0, kFirstFramesLimit)) return false;
         if (GetParam().hiding == Hiding::NotViewable) {
             parent_ = client_.reparentIntoNewParent(window_);
             if (parent_ == 0) return false;
@@ -177,7 +181,8 @@ protected:
 TEST_P(HiddenWindow, PresentsNoFrameAndUsesAlmostNoCpuUntilShown) {
     ASSERT_TRUE(startCounting()) << "no frames from the program";
     ASSERT_TRUE(hide());
-    ASSERT_TRUE(framesStop()) << "frames went on for " << kStopLimit << " s after the window was hidden";
+    ASSERT_TRUE(framesStop()) << "frames went on for " << kStopLimit << " s after the window was hidden; "
+                              << frames() << " in all, the last ones seconds ago: " << lastFrameAges(countFile_, 20);
     EXPECT_EQ(hiddenAsMeant(), "");
 
     const long framesBefore = frames();

@@ -2,12 +2,15 @@
 #include "process_watch.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "demo_process.h"
 
@@ -39,6 +42,8 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     const std::string path = dir + "/" + name + ".sh";
+    // A count left by an earlier run would read as frames of this one.
+    std::filesystem::remove(countFile, ignored);
     std::ofstream out(path);
     // A sanitizer build wants its own runtime first among the libraries;
     // it is told to accept the preloaded one.
@@ -54,7 +59,21 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
 
 long presentedFrames(const std::string& countFile) {
     struct stat s {};
-    return stat(countFile.c_str(), &s) == 0 ? static_cast<long>(s.st_size) : 0;
+    return stat(countFile.c_str(), &s) == 0 ? static_cast<long>(s.st_size / sizeof(int64_t)) : 0;
+}
+
+std::string lastFrameAges(const std::string& countFile, int most) {
+    std::ifstream in(countFile, std::ios::binary);
+    std::vector<int64_t> times;
+    int64_t ns = 0;
+    while (in.read(reinterpret_cast<char*>(&ns), sizeof ns)) times.push_back(ns);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    std::ostringstream out;
+    for (int i = 0; i < most && i < static_cast<int>(times.size()); ++i)
+        out << (i ? " " : "") << (nowNs - times[times.size() - 1 - i]) / 1e9;
+    return out.str();
 }
 
 }  // namespace e2e

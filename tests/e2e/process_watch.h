@@ -12,11 +12,15 @@ namespace e2e {
 double cpuSeconds(pid_t pid);
 
 // A shell script that starts the built program with the swap counter
-// preloaded, counting into countFile; its path, for Launch::program.
+// preloaded, counting into countFile, which it removes first; its path, for
+// Launch::program.
 std::string writeCountingCommand(const std::string& name, const std::string& countFile);
 
 // Frames presented so far, as the counter's file holds them (0 before the
 // first).
 long presentedFrames(const std::string& countFile);
+// The times of the last frames, in seconds before now (the newest first),
+// for failure messages.
+std::string lastFrameAges(const std::string& countFile, int most);
 
 }  // namespace e2e
