@@ -8,8 +8,7 @@
 
 #include <optional>
 
-#include "demo_fixture.h"
-#include "process_watch.h"
+#include "frame_counting_fixture.h"
 #include "x_window_watch.h"
 
 namespace e2e {
@@ -19,16 +18,10 @@ namespace {
 // bound is a share of one core over the time looked at.
 constexpr double kHiddenLookSeconds = 5.0;
 constexpr double kMostHiddenCpuShare = 0.02;
-// Drawing has stopped once no frame came for this long; a frame of a
-// visible window on a loaded machine takes far less.
-constexpr double kQuietSeconds = 1.0;
 constexpr double kStopLimit = 10.0;
 // The first frame after the window is shown again.
 constexpr double kResumeLimit = 1.5;
 constexpr double kFramesLimit = 10.0;
-// The first frames of a run, which on a loaded machine come late: the
-// renderer compiles its code and the textures are built first.
-constexpr double kFirstFramesLimit = 40.0;
 constexpr double kPollSeconds = 0.02;
 // ESC after the fade-in, so that it stores a non-zero second.
 constexpr double kEscapeAfter = 2.5;
@@ -63,33 +56,17 @@ const HidingCase kCases[] = {
 
 void PrintTo(const HidingCase& c, std::ostream* out) { *out << c.name; }
 
-class HiddenWindow : public DemoTest, public ::testing::WithParamInterface<HidingCase> {
+class HiddenWindow : public FrameCountingTest, public ::testing::WithParamInterface<HidingCase> {
 protected:
-    // Starts the program counting its frames, and prepares what the hiding
-    // needs; true once frames are coming.
+    // Starts the program and prepares what the hiding needs; true once
+    // frames are coming.
     bool startCounting() {
-        const std::string name = runName();
-        countFile_ = testOutputDir() + "/runs/" + name + ".swaps";
-        Launch how;
-        how.windowManager = GetParam().windowManager;
-        how.program = writeCountingCommand(name, countFile_);
-        if (!launch(how)) return false;
-        if (!framesAfter(0, kFirstFramesLimit)) return false;
+        if (!FrameCountingTest::startCounting(GetParam().windowManager)) return false;
         if (GetParam().hiding == Hiding::NotViewable) {
             parent_ = client_.reparentIntoNewParent(window_);
             if (parent_ == 0) return false;
         }
         return framesAfter(frames(), kFramesLimit).has_value();
-    }
-
-    // The test's own name, for files that tests running at once must not share.
-    static std::string runName() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("HiddenWindow_") + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        return name;
     }
 
     bool hide() {
@@ -141,39 +118,6 @@ protected:
         return static_cast<double>(cover) / (static_cast<double>(screen.width) * screen.height);
     }
 
-    long frames() const { return presentedFrames(countFile_); }
-
-    // Seconds until a frame beyond `count` is presented, or nothing within
-    // the limit.
-    std::optional<double> framesAfter(long count, double limitSeconds) const {
-        const Clock::time_point from = Clock::now();
-        const auto deadline = from + std::chrono::duration<double>(limitSeconds);
-        while (Clock::now() < deadline) {
-            if (frames() > count) return std::chrono::duration<double>(Clock::now() - from).count();
-            pause(kPollSeconds);
-        }
-        return std::nullopt;
-    }
-
-    // True once no frame has come for kQuietSeconds, within kStopLimit.
-    bool framesStop() const {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(kStopLimit);
-        long last = frames();
-        Clock::time_point lastChange = Clock::now();
-        while (Clock::now() < deadline) {
-            pause(kPollSeconds);
-            const long now = frames();
-            if (now != last) {
-                last = now;
-                lastChange = Clock::now();
-            } else if (std::chrono::duration<double>(Clock::now() - lastChange).count() >= kQuietSeconds) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::string countFile_;
     unsigned long cover_ = 0;
     unsigned long parent_ = 0;
 };
@@ -181,19 +125,14 @@ protected:
 TEST_P(HiddenWindow, PresentsNoFrameAndUsesAlmostNoCpuUntilShown) {
     ASSERT_TRUE(startCounting()) << "no frames from the program";
     ASSERT_TRUE(hide());
-    ASSERT_TRUE(framesStop()) << "frames went on for " << kStopLimit << " s after the window was hidden; "
-                              << frames() << " in all, the last ones seconds ago: " << lastFrameAges(countFile_, 20);
+    ASSERT_TRUE(framesStop(kStopLimit)) << "frames went on for " << kStopLimit << " s after the window was hidden; "
+                                        << lastFrames();
     EXPECT_EQ(hiddenAsMeant(), "");
 
-    const long framesBefore = frames();
-    const double cpuBefore = cpuSeconds(demo_.pid());
-    ASSERT_GE(cpuBefore, 0.0);
-    pause(kHiddenLookSeconds);
-    const double cpuUsed = cpuSeconds(demo_.pid()) - cpuBefore;
-    const long framesHidden = frames() - framesBefore;
-    note("hidden_cpu_share", cpuUsed / kHiddenLookSeconds);
-    EXPECT_EQ(framesHidden, 0) << "frames presented while the window was hidden";
-    EXPECT_LE(cpuUsed, kMostHiddenCpuShare * kHiddenLookSeconds)
+    const Stretch hidden = measureStretch(kHiddenLookSeconds);
+    note("hidden_cpu_share", hidden.cpuSeconds / kHiddenLookSeconds);
+    EXPECT_EQ(hidden.frames, 0) << "frames presented while the window was hidden";
+    EXPECT_LE(hidden.cpuSeconds, kMostHiddenCpuShare * kHiddenLookSeconds)
         << "CPU seconds used over " << kHiddenLookSeconds << " s while the window was hidden";
 
     const long framesShown = frames();
@@ -222,19 +161,16 @@ TEST_P(HiddenWindow, ExitFadeRunningWhenHiddenEndsOnTimeWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(Hiding, HiddenWindow, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<HidingCase>& info) { return info.param.name; });
 
-using MinimisedWindowClose = DemoTest;
+using MinimisedWindowClose = FrameCountingTest;
 
 // The window manager's close reaches a minimised program, which draws no
 // frame: GLUT takes WM_DELETE_WINDOW between frames.
 TEST_F(MinimisedWindowClose, CloseRequestEndsTheProgramWithStatusZero) {
-    Launch how;
-    how.windowManager = true;
-    ASSERT_TRUE(launch(how));
+    ASSERT_TRUE(startCounting(true)) << "no frames from the program";
     ASSERT_TRUE(client_.iconifyWindow(window_));
     XWindowWatch watch;
     ASSERT_TRUE(watch.watch(server_.displayName(), window_));
-    const auto deadline = Clock::now() + std::chrono::duration<double>(kStopLimit);
-    while (!watch.hasState("_NET_WM_STATE_HIDDEN") && Clock::now() < deadline) pause(kPollSeconds);
+    ASSERT_TRUE(framesStop(kStopLimit)) << "frames went on after the window was minimised; " << lastFrames();
     ASSERT_TRUE(watch.hasState("_NET_WM_STATE_HIDDEN")) << "openbox did not minimise the window";
     const Clock::time_point asked = Clock::now();
     ASSERT_TRUE(watch.requestClose());
