@@ -16,6 +16,9 @@ int g_windowSeen = 1;
 
 namespace {
 
+// Milliseconds between two looks at the window's state.
+constexpr unsigned int kVisibilityLookMs = 100;
+
 // The program's window as the X server knows it: GLUT draws into it
 // directly, so the current drawable is the window. Without a current
 // context nothing can be read and the window counts as shown.

@@ -8,15 +8,13 @@
 // ends on time.
 #pragma once
 
-// How often the window's state is looked at, and how late a hidden exit
-// fade or the window's return through a property may be noticed.
-constexpr unsigned int kVisibilityLookMs = 100;
-
 extern int g_windowStatus;  // GLUT's last window status; starts fully retained
 extern int g_windowSeen;    // flag: frames are being asked for; starts 1
 
-// Registers the window-status callback and starts the regular look; call
-// once the window exists and the idle callback is registered.
+// Registers the window-status callback and starts the regular look, every
+// tenth of a second: so late may a hidden exit fade end, or the return of a
+// window that GLUT sends no event for be noticed. Called once the window
+// exists and the idle callback is registered.
 void startVisibilityWatch();
 // GLUT window-status callback.
 void onWindowStatus(int state);
