@@ -4,6 +4,7 @@ set(pyrelux_program_sources
   platform/lcg_rand.cpp
   platform/perf_counter.cpp
   platform/x_error_guard.cpp
+  platform/x_window_shown.cpp
 
   app/frame_clock.cpp
   app/frame_driver.cpp
@@ -11,6 +12,7 @@ set(pyrelux_program_sources
   app/view.cpp
   app/window.cpp
   app/window_mode_follow_up.cpp
+  app/window_visibility.cpp
 
   osc/oscillators.cpp
   osc/random.cpp

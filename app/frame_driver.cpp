@@ -68,15 +68,20 @@ void drawRotatingStarfield() {
     glPopMatrix();
 }
 
+// The exit fade's brightness at a time in seconds after the start.
+float exitFadeAt(float seconds) { return 1.0f - (seconds - g_exitStartTime) / kExitFadeSeconds; }
+
+void endProgram() {
+    shutdownScene();
+    std::exit(0);
+}
+
 // After ESC: the brightness this frame computes lights the next frame; once
 // it is too dark the program releases its GL objects and ends unswapped.
 void runExitFade() {
     if (g_exitStartTime == 0) return;
-    g_fade = 1.0f - (g_seconds - g_exitStartTime) / kExitFadeSeconds;
-    if (g_fade < kExitBrightness) {
-        shutdownScene();
-        std::exit(0);
-    }
+    g_fade = exitFadeAt(g_seconds);
+    if (g_fade < kExitBrightness) endProgram();
 }
 
 // A title coordinate moved by a random jump of up to half its size.
@@ -98,6 +103,14 @@ void onDisplay() {
     g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
     renderFrame();
     glutSwapBuffers();
+}
+
+// The frame's seconds as advanceFrameTime derives them, so that the fade
+// ends at the same reading with frames or without. g_fade is left alone: no
+// frame is lit by it until the next one computes its own.
+void finishExitBetweenFrames(uint32_t elapsedMs) {
+    if (g_exitStartTime == 0) return;
+    if (exitFadeAt(static_cast<float>(elapsedMs * 0.001)) < kExitBrightness) endProgram();
 }
 
 void renderFrame() {

@@ -8,6 +8,7 @@
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
 #include "app/window.h"
+#include "app/window_visibility.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
 #include "platform/x_error_guard.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     glutReshapeFunc(onReshape);
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);
+    startVisibilityWatch();
 
     if (!initScene()) {
         std::printf("App cannot initialize.\n");

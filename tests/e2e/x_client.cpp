@@ -300,6 +300,97 @@ bool XClient::fullScreenState(unsigned long window) {
     return hasWindowState(display_, window, "_NET_WM_STATE_FULLSCREEN");
 }
 
+namespace {
+
+// The source indication of client messages to the window manager: 2 is a
+// pager or a direct user action, which window managers obey as asked.
+constexpr long kSourceUser = 2;
+
+bool sendToWindowManager(Display* d, Window w, const char* message, long first, long second) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    return XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event) !=
+           0;
+}
+
+}  // namespace
+
+bool XClient::unmapWindow(unsigned long window) {
+    const int before = errorCount();
+    XUnmapWindow(display_, window);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+bool XClient::mapWindow(unsigned long window) {
+    const int before = errorCount();
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+bool XClient::iconifyWindow(unsigned long window) {
+    const int before = errorCount();
+    const bool sent = XIconifyWindow(display_, window, DefaultScreen(display_)) != 0;
+    XSync(display_, False);
+    return sent && errorCount() == before;
+}
+
+bool XClient::activateWindow(unsigned long window) {
+    const int before = errorCount();
+    const bool sent = sendToWindowManager(display_, window, "_NET_ACTIVE_WINDOW", kSourceUser, CurrentTime);
+    XSync(display_, False);
+    return sent && errorCount() == before;
+}
+
+bool XClient::setHiddenMarks(unsigned long window, bool netWmHidden, bool iconic) {
+    const int before = errorCount();
+    const Atom hidden = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&hidden), netWmHidden ? 1 : 0);
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const long state[2] = {iconic ? IconicState : NormalState, None};
+    XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(state), 2);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+unsigned long XClient::openFullScreenCover(unsigned long colour) {
+    const int before = errorCount();
+    const Window cover = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, screenWidth(),
+                                             screenHeight(), 0, 0, colour);
+    const Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display_, cover, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    XStoreName(display_, cover, "cover");
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    return errorCount() == before ? cover : 0;
+}
+
+bool XClient::destroyWindow(unsigned long window) {
+    const int before = errorCount();
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+unsigned long XClient::reparentIntoNewParent(unsigned long window) {
+    const int before = errorCount();
+    const Window parent =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, screenWidth(), screenHeight(), 0, 0, 0);
+    XMapWindow(display_, parent);
+    XReparentWindow(display_, window, parent, 0, 0);
+    XSync(display_, False);
+    return errorCount() == before ? parent : 0;
+}
+
 unsigned long keysymOf(char c) {
     // Latin-1 keysyms equal the character codes of printable ASCII.
     return static_cast<unsigned char>(c);

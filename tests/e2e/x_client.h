@@ -85,6 +85,28 @@ public:
     // X protocol errors seen so far (they are recorded, not fatal).
     static int errorCount();
 
+    // What desktops do to hide a window and show it again. Each is false
+    // when the server refused it.
+    bool unmapWindow(unsigned long window);
+    bool mapWindow(unsigned long window);
+    // Asks the window manager to minimise the window (WM_CHANGE_STATE to
+    // Iconic), and to bring it back with the focus (_NET_ACTIVE_WINDOW).
+    bool iconifyWindow(unsigned long window);
+    bool activateWindow(unsigned long window);
+    // Marks a window that stays mapped as a window manager that keeps
+    // minimised windows mapped does (mutter): _NET_WM_STATE holding only
+    // _NET_WM_STATE_HIDDEN or nothing, WM_STATE Iconic or Normal.
+    bool setHiddenMarks(unsigned long window, bool netWmHidden, bool iconic);
+    // A window of one colour (0xRRGGBB) that asks the window manager for
+    // full screen before it is mapped; its id, or 0.
+    unsigned long openFullScreenCover(unsigned long colour);
+    bool destroyWindow(unsigned long window);
+    // Moves the window into a new mapped window over the whole screen, as a
+    // tiling window manager's workspace holds its windows: unmapping that
+    // parent leaves the window mapped but not viewable, with no event of its
+    // own. The parent's id, or 0.
+    unsigned long reparentIntoNewParent(unsigned long window);
+
 private:
     bool focus(unsigned long window);
 

@@ -1,0 +1,66 @@
+// The window-status callback and the regular look at the window's state,
+// which together start and stop the frames.
+#include "app/window_visibility.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <cstdint>
+
+#include "app/frame_clock.h"
+#include "app/frame_driver.h"
+#include "app/window.h"
+#include "platform/x_window_shown.h"
+
+int g_windowStatus = GLUT_FULLY_RETAINED;
+int g_windowSeen = 1;
+
+namespace {
+
+// Milliseconds between two looks at the window's state.
+constexpr unsigned int kVisibilityLookMs = 100;
+
+// The program's window as the X server knows it: GLUT draws into it
+// directly, so the current drawable is the window. Without a current
+// context nothing can be read and the window counts as shown.
+bool onScreenByX() {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (display == nullptr || window == 0) return true;
+    return pyrelux::readXWindowShown(display, window).onScreen();
+}
+
+}  // namespace
+
+bool windowCanBeSeen(int glutStatus, bool onScreenByX) {
+    return onScreenByX && glutStatus != GLUT_HIDDEN && glutStatus != GLUT_FULLY_COVERED;
+}
+
+bool windowCanBeSeenNow() { return windowCanBeSeen(g_windowStatus, onScreenByX()); }
+
+void followVisibility(bool seen) {
+    if (seen == (g_windowSeen != 0)) return;
+    g_windowSeen = seen ? 1 : 0;
+    if (seen) {
+        glutIdleFunc(onIdle);
+        glutPostRedisplay();
+    } else {
+        glutIdleFunc(nullptr);
+    }
+}
+
+void onWindowStatus(int state) {
+    g_windowStatus = state;
+    followVisibility(windowCanBeSeenNow());
+}
+
+void onVisibilityLook(int) {
+    // No frame comes to end the exit fade while the window is hidden.
+    if (!g_windowSeen) finishExitBetweenFrames(static_cast<uint32_t>(elapsedMilliseconds()));
+    followVisibility(windowCanBeSeenNow());
+    glutTimerFunc(kVisibilityLookMs, onVisibilityLook, 0);
+}
+
+void startVisibilityWatch() {
+    glutWindowStatusFunc(onWindowStatus);
+    glutTimerFunc(kVisibilityLookMs, onVisibilityLook, 0);
+}

@@ -1,0 +1,64 @@
+// Reads a window's map state, _NET_WM_STATE and WM_STATE, the three things
+// besides its own map and visibility events that tell whether it is seen.
+#include "platform/x_window_shown.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace pyrelux {
+namespace {
+
+// A window manager lists few states; more than this is not looked at.
+constexpr long kMostStates = 64;
+
+// The 32-bit items of a window property of the given type, handed to use;
+// false when the property is missing or of another type.
+template <typename Use>
+bool withProperty(Display* display, unsigned long window, Atom property, Atom type, long most, Use use) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format,
+                                         &count, &after, &data) == Success &&
+                      data != nullptr && actualType == type && format == 32;
+    if (read) use(reinterpret_cast<const long*>(data), count);
+    if (data) XFree(data);
+    return read;
+}
+
+bool hasHiddenState(Display* display, unsigned long window) {
+    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    bool found = false;
+    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
+                 [&](const long* atoms, unsigned long count) {
+                     for (unsigned long i = 0; i < count && !found; ++i)
+                         found = static_cast<Atom>(atoms[i]) == hidden;
+                 });
+    return found;
+}
+
+bool isIconic(Display* display, unsigned long window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    bool iconic = false;
+    withProperty(display, window, wmState, wmState, 1, [&](const long* state, unsigned long count) {
+        iconic = count >= 1 && state[0] == IconicState;
+    });
+    return iconic;
+}
+
+}  // namespace
+
+XWindowShown readXWindowShown(Display* display, unsigned long window) {
+    XWindowShown shown;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        shown.viewable = attributes.map_state == IsViewable;
+    }
+    shown.hiddenState = hasHiddenState(display, window);
+    shown.iconic = isIconic(display, window);
+    return shown;
+}
+
+}  // namespace pyrelux

@@ -1,0 +1,79 @@
+// CPU time from /proc and the frame count from the preloaded swap counter.
+#include "process_watch.h"
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "demo_process.h"
+
+namespace e2e {
+namespace {
+
+// utime and stime are the 14th and 15th fields of /proc/PID/stat, which
+// are the 12th and 13th after the command name's closing parenthesis.
+constexpr int kUserTimeAfterName = 12;
+
+}  // namespace
+
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return -1.0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 1; i < kUserTimeAfterName && fields >> field; ++i) {
+    }
+    long long userTicks = 0, systemTicks = 0;
+    if (!(fields >> userTicks >> systemTicks)) return -1.0;
+    return static_cast<double>(userTicks + systemTicks) / sysconf(_SC_CLK_TCK);
+}
+
+std::string writeCountingCommand(const std::string& name, const std::string& countFile) {
+    const std::string dir = testOutputDir() + "/runs";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    const std::string path = dir + "/" + name + ".sh";
+    // A count left by an earlier run would read as frames of this one.
+    std::filesystem::remove(countFile, ignored);
+    std::ofstream out(path);
+    // A sanitizer build wants its own runtime first among the libraries;
+    // it is told to accept the preloaded one.
+    out << "#!/bin/sh\n"
+        << "export LD_PRELOAD='" << E2E_SWAP_COUNTER << "'\n"
+        << "export E2E_SWAP_COUNT_FILE='" << countFile << "'\n"
+        << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
+        << "exec '" << demoBinaryPath() << "'\n";
+    out.close();
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+long presentedFrames(const std::string& countFile) {
+    struct stat s {};
+    return stat(countFile.c_str(), &s) == 0 ? static_cast<long>(s.st_size / sizeof(int64_t)) : 0;
+}
+
+std::string lastFrameAges(const std::string& countFile, int most) {
+    std::ifstream in(countFile, std::ios::binary);
+    std::vector<int64_t> times;
+    int64_t ns = 0;
+    while (in.read(reinterpret_cast<char*>(&ns), sizeof ns)) times.push_back(ns);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    std::ostringstream out;
+    for (int i = 0; i < most && i < static_cast<int>(times.size()); ++i)
+        out << (i ? " " : "") << (nowNs - times[times.size() - 1 - i]) / 1e9;
+    return out.str();
+}
+
+}  // namespace e2e

@@ -1,0 +1,26 @@
+// What a test reads of the program from outside while its window cannot be
+// seen: the CPU time the kernel has charged to it (every thread), and the
+// number of frames it has presented, counted by libe2e_swap_counter.so.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace e2e {
+
+// User plus system CPU seconds of the process from /proc/PID/stat; a
+// negative value when it cannot be read.
+double cpuSeconds(pid_t pid);
+
+// A shell script that starts the built program with the swap counter
+// preloaded, counting into countFile, which it removes first; its path, for
+// Launch::program.
+std::string writeCountingCommand(const std::string& name, const std::string& countFile);
+
+// Frames presented so far, as the counter's file holds them (0 before the
+// first).
+long presentedFrames(const std::string& countFile);
+// The times of the last frames, in seconds before now (the newest first),
+// for failure messages.
+std::string lastFrameAges(const std::string& countFile, int most);
+
+}  // namespace e2e
