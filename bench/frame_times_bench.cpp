@@ -35,7 +35,6 @@ constexpr double kOpeningEndSeconds = 12.0;
 constexpr double kFirstSwapSlackSeconds = 2.0;
 constexpr double kHitchOverP99 = 3.0;
 constexpr double kStopGraceSeconds = 3.0;
-constexpr const char* kScreen = "1024x768x24";
 
 struct Options {
     int steadySeconds = kDefaultSteadySeconds;
@@ -207,7 +206,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     e2e::XvfbServer server;
-    if (!server.start(kScreen)) {
+    if (!server.start()) {
         std::fprintf(stderr, "pyrelux_bench_frame_times: Xvfb did not start\n");
         return 1;
     }
@@ -217,8 +216,9 @@ int main(int argc, char** argv) {
     const std::vector<Window> windows = windowsOf(options);
     std::printf("frame times: each program %.0f s at a time, %d rounds, on Xvfb %s (%s); the opening (frames "
                 "ending %.0f-%.0f s after the first) and the steady state (%.0f-%.0f s)\n",
-                windows.back().toSeconds + kFirstSwapSlackSeconds, options.rounds, display.c_str(), kScreen,
-                windows[0].fromSeconds, windows[0].toSeconds, windows[1].fromSeconds, windows[1].toSeconds);
+                windows.back().toSeconds + kFirstSwapSlackSeconds, options.rounds, display.c_str(),
+                e2e::XvfbServer::kDefaultScreen, windows[0].fromSeconds, windows[0].toSeconds,
+                windows[1].fromSeconds, windows[1].toSeconds);
     bool ok = true;
     for (const Threads& threads : settings) ok = measure(threads, kinds, display, options) && ok;
     return ok ? 0 : 1;
