@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "child_command.h"
@@ -52,13 +51,11 @@ TEST_P(InstalledCommand, AnswersHelpAndVersionItselfWithoutADisplay) {
 // A display number with no server: neither its socket file, nor its lock,
 // nor an abstract socket of that name.
 std::string deadDisplay() {
-    std::ifstream unixSockets("/proc/net/unix");
-    std::stringstream sockets;
-    sockets << unixSockets.rdbuf();
+    const std::string sockets = readFile("/proc/net/unix");
     for (int n = 200; n < 1000; ++n) {
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        if (sockets.str().find(socket + "\n") != std::string::npos) continue;
+        if (sockets.find(socket + "\n") != std::string::npos) continue;
         return ":" + std::to_string(n);
     }
     return "";
