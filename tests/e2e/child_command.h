@@ -8,6 +8,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/file_contents.h"
+
 namespace e2e {
 
 struct Command {
@@ -49,7 +51,8 @@ struct CommandOutput {
 // command_err.txt in its folder (which must be set), and reads them back.
 CommandOutput runForOutput(Command command, double timeoutSeconds);
 
-// The file's whole content; empty if it cannot be read.
-std::string readFile(const std::string& path);
+// The file's whole content; empty if it cannot be read. The one reader of
+// the tests, here too.
+using testsupport::readFile;
 
 }  // namespace e2e
