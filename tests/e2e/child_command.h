@@ -1,7 +1,8 @@
-// Child processes of the tests and the benchmarks: the helper programs a
-// test runs to its end (xrandr, setpriv, the Wayland tools, the installed
-// launcher), the programs a benchmark times. A bounded wait, and a kill
-// when the time is up; every child dies with the program that started it.
+// Child processes of the tests and the benchmarks: the program under test,
+// the private Xvfb, the helper programs a test runs to its end (xrandr,
+// setpriv, the Wayland tools, the installed launcher, the screenshot tool)
+// and the programs a benchmark times. A bounded wait, and a kill when the
+// time is up; every child dies with the program that started it.
 #pragma once
 #include <optional>
 #include <string>
