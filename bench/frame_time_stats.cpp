@@ -16,11 +16,11 @@ double nearestRank(const std::vector<double>& sorted, double percent) {
 
 }  // namespace
 
-std::vector<FrameTime> frameTimes(const std::vector<int64_t>& swapNs, double skipSeconds) {
+std::vector<FrameTime> frameTimes(const std::vector<int64_t>& swapNs, double fromSeconds, double toSeconds) {
     std::vector<FrameTime> frames;
     for (size_t i = 1; i < swapNs.size(); ++i) {
         const double at = (swapNs[i] - swapNs[0]) / kNsPerSecond;
-        if (at < skipSeconds) continue;
+        if (at < fromSeconds || at >= toSeconds) continue;
         frames.push_back({at, (swapNs[i] - swapNs[i - 1]) / kNsPerMs});
     }
     return frames;

@@ -10,9 +10,9 @@ struct FrameTime {
     double ms = 0.0;
 };
 
-// The frames between consecutive swaps, leaving out those that end in the
-// first skipSeconds after the first swap.
-std::vector<FrameTime> frameTimes(const std::vector<int64_t>& swapNs, double skipSeconds);
+// The frames between consecutive swaps that end from fromSeconds up to,
+// not including, toSeconds after the first swap.
+std::vector<FrameTime> frameTimes(const std::vector<int64_t>& swapNs, double fromSeconds, double toSeconds);
 
 struct FrameSummary {
     int frames = 0;

@@ -3,45 +3,57 @@
 // server, against an empty full-screen GLUT frame (clear and swap) timed
 // the same way in the same run. Each swap is timed from outside the
 // programs' code, by libpyrelux_swap_timer.so loaded with LD_PRELOAD. It
-// reports median, 95th and 99th percentile and maximum after the fade-in,
-// their ratios to the empty frame, and every hitch (a frame above three
-// times the 99th percentile), at Mesa's default rasterizer threads and at
+// reports median, 95th and 99th percentile and maximum in two windows of
+// each run: the opening (from the end of the fade-in to 12 s, the demo's
+// most expensive seconds) and the steady state after it; their ratios to
+// the empty frame, and every hitch (a frame above three times the 99th
+// percentile), at Mesa's default rasterizer threads and at
 // LP_NUM_THREADS=2.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/frame_time_stats.h"
+#include "child_command.h"
+#include "xvfb_server.h"
 
 namespace {
 
-constexpr int kDefaultSeconds = 12;
+constexpr int kDefaultSteadySeconds = 10;
 constexpr int kDefaultRounds = 2;
-// The fade-in takes the first two seconds of the program's clock.
+// The fade-in takes the first two seconds of the program's clock; the
+// title, the first message and the opening glide end by 12 s.
 constexpr double kFadeInSeconds = 2.0;
+constexpr double kOpeningEndSeconds = 12.0;
+// The first swap comes a moment after the start; a run lasts this much
+// longer than its last window so that the window is whole.
+constexpr double kFirstSwapSlackSeconds = 2.0;
 constexpr double kHitchOverP99 = 3.0;
-constexpr int kDisplayReportTimeoutMs = 15000;
 constexpr double kStopGraceSeconds = 3.0;
-constexpr int kReapPollUs = 20000;
-constexpr const char* kScreen = "1024x768x24";
 
 struct Options {
-    int seconds = kDefaultSeconds;
+    int steadySeconds = kDefaultSteadySeconds;
     int rounds = kDefaultRounds;
     std::string program = PYRELUX_PROGRAM_PATH;
     std::string imageDir = PYRELUX_IMAGE_DIR;
 };
+
+// A stretch of each run, in seconds after its first swap.
+struct Window {
+    const char* name;
+    double fromSeconds;
+    double toSeconds;
+};
+
+std::vector<Window> windowsOf(const Options& options) {
+    return {{"opening", kFadeInSeconds, kOpeningEndSeconds},
+            {"steady", kOpeningEndSeconds, kOpeningEndSeconds + options.steadySeconds}};
+}
 
 struct Kind {
     const char* name;
@@ -58,46 +70,11 @@ struct Hitch {
     FrameTime frame;
 };
 
-// Samples of one kind of frame, pooled over the rounds.
+// Samples of one kind of frame in one window, pooled over the rounds.
 struct Samples {
     std::vector<FrameTime> frames;
     std::vector<std::vector<FrameTime>> runs;
 };
-
-void waitOrKill(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (double waited = 0; waited < kStopGraceSeconds; waited += kReapPollUs / 1e6) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        usleep(kReapPollUs);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-// Starts Xvfb on a free display; the display name, or empty.
-std::string startServer(pid_t& pid) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", kScreen, "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, kDisplayReportTimeoutMs) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    return number.empty() ? "" : ":" + number;
-}
 
 std::vector<int64_t> readSwaps(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,31 +84,30 @@ std::vector<int64_t> readSwaps(const std::string& path) {
     return swaps;
 }
 
-// Runs the program for the given seconds with the swap timer and returns
-// the times of its swaps.
-std::vector<int64_t> timeOneRun(const std::string& program, const std::string& display, const Threads& threads,
-                                const Options& options) {
-    const std::string log = "/tmp/pyrelux-swaps-" + std::to_string(getpid()) + ".bin";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir(options.imageDir.c_str()) != 0) _exit(126);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDOUT_FILENO);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        setenv("LD_PRELOAD", PYRELUX_SWAP_TIMER, 1);
-        setenv("PYRELUX_SWAP_LOG", log.c_str(), 1);
-        if (threads.lpNumThreads) {
-            setenv("LP_NUM_THREADS", threads.lpNumThreads, 1);
-        } else {
-            unsetenv("LP_NUM_THREADS");
-        }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+e2e::Command timedCommand(const std::string& program, const std::string& display, const Threads& threads,
+                          const std::string& log, const Options& options) {
+    e2e::Command command;
+    command.argv = {program};
+    command.folder = options.imageDir;
+    command.env = {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1", std::string("LD_PRELOAD=") + PYRELUX_SWAP_TIMER,
+                   "PYRELUX_SWAP_LOG=" + log};
+    if (threads.lpNumThreads) {
+        command.env.push_back(std::string("LP_NUM_THREADS=") + threads.lpNumThreads);
+    } else {
+        command.unsetEnv = {"LP_NUM_THREADS"};
     }
-    sleep(static_cast<unsigned>(options.seconds));
-    waitOrKill(pid);
+    return command;
+}
+
+// Runs the program past the end of the last window with the swap timer and
+// returns the times of its swaps.
+std::vector<int64_t> timeOneRun(const std::string& program, const std::string& display, const Threads& threads,
+                                double runSeconds, const Options& options) {
+    const std::string log = "/tmp/pyrelux-swaps-" + std::to_string(getpid()) + ".bin";
+    const pid_t pid = e2e::startCommand(timedCommand(program, display, threads, log, options));
+    if (pid < 0) return {};
+    usleep(static_cast<useconds_t>(runSeconds * 1e6));
+    e2e::terminateAndReap(pid, kStopGraceSeconds);
     std::vector<int64_t> swaps = readSwaps(log);
     std::remove(log.c_str());
     return swaps;
@@ -159,26 +135,9 @@ void printHitches(const char* name, const Samples& samples, const FrameSummary& 
         std::printf("    run %d, %.3f s after its first frame: %.3f ms\n", h.run, h.frame.atSeconds, h.frame.ms);
 }
 
-bool measure(const Threads& threads, const std::vector<Kind>& kinds, const std::string& display,
-             const Options& options) {
-    std::vector<Samples> samples(kinds.size());
-    for (int round = 0; round < options.rounds; ++round) {
-        // Every other round in the reverse order, so that a drift of the
-        // machine's load hits both kinds alike.
-        for (size_t k = 0; k < kinds.size(); ++k) {
-            const size_t kind = round % 2 == 0 ? k : kinds.size() - 1 - k;
-            const std::vector<int64_t> swaps = timeOneRun(kinds[kind].program, display, threads, options);
-            std::vector<FrameTime> frames = frameTimes(swaps, kFadeInSeconds);
-            if (frames.empty()) {
-                std::fprintf(stderr, "pyrelux_bench_frame_times: %s presented no frame past the fade-in\n",
-                             kinds[kind].name);
-                return false;
-            }
-            samples[kind].frames.insert(samples[kind].frames.end(), frames.begin(), frames.end());
-            samples[kind].runs.push_back(frames);
-        }
-    }
-    std::printf("%s:\n", threads.name);
+void printWindow(const Window& window, const std::vector<Kind>& kinds, const std::vector<Samples>& samples) {
+    std::printf(" %s, frames ending %.0f-%.0f s after the first:\n", window.name, window.fromSeconds,
+                window.toSeconds);
     std::vector<FrameSummary> summaries;
     for (size_t k = 0; k < kinds.size(); ++k) {
         summaries.push_back(summarize(samples[k].frames));
@@ -186,6 +145,35 @@ bool measure(const Threads& threads, const std::vector<Kind>& kinds, const std::
     }
     printRatios(summaries[0], summaries[1]);
     for (size_t k = 0; k < kinds.size(); ++k) printHitches(kinds[k].name, samples[k], summaries[k]);
+}
+
+bool measure(const Threads& threads, const std::vector<Kind>& kinds, const std::string& display,
+             const Options& options) {
+    const std::vector<Window> windows = windowsOf(options);
+    const double runSeconds = windows.back().toSeconds + kFirstSwapSlackSeconds;
+    // samples[window][kind]
+    std::vector<std::vector<Samples>> samples(windows.size(), std::vector<Samples>(kinds.size()));
+    for (int round = 0; round < options.rounds; ++round) {
+        // Every other round in the reverse order, so that a drift of the
+        // machine's load hits both kinds alike.
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const size_t kind = round % 2 == 0 ? k : kinds.size() - 1 - k;
+            const std::vector<int64_t> swaps = timeOneRun(kinds[kind].program, display, threads, runSeconds, options);
+            for (size_t w = 0; w < windows.size(); ++w) {
+                std::vector<FrameTime> frames = frameTimes(swaps, windows[w].fromSeconds, windows[w].toSeconds);
+                if (frames.empty()) {
+                    std::fprintf(stderr, "pyrelux_bench_frame_times: %s presented no frame in its %s window\n",
+                                 kinds[kind].name, windows[w].name);
+                    return false;
+                }
+                Samples& into = samples[w][kind];
+                into.frames.insert(into.frames.end(), frames.begin(), frames.end());
+                into.runs.push_back(frames);
+            }
+        }
+    }
+    std::printf("%s:\n", threads.name);
+    for (size_t w = 0; w < windows.size(); ++w) printWindow(windows[w], kinds, samples[w]);
     return true;
 }
 
@@ -193,8 +181,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const char* value = argv[i + 1];
-        if (name == "--seconds") {
-            options.seconds = std::atoi(value);
+        if (name == "--steady-seconds") {
+            options.steadySeconds = std::atoi(value);
         } else if (name == "--rounds") {
             options.rounds = std::atoi(value);
         } else if (name == "--program") {
@@ -205,7 +193,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return argc % 2 == 1 && options.seconds > kFadeInSeconds && options.rounds > 0;
+    return argc % 2 == 1 && options.steadySeconds > 0 && options.rounds > 0;
 }
 
 }  // namespace
@@ -213,23 +201,25 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: pyrelux_bench_frame_times [--seconds N (> 2)] [--rounds N] [--program PATH] "
-                             "[--dir FOLDER]\n");
+        std::fprintf(stderr, "usage: pyrelux_bench_frame_times [--steady-seconds N (> 0)] [--rounds N] "
+                             "[--program PATH] [--dir FOLDER]\n");
         return 2;
     }
-    pid_t server = -1;
-    const std::string display = startServer(server);
-    if (display.empty()) {
+    e2e::XvfbServer server;
+    if (!server.start()) {
         std::fprintf(stderr, "pyrelux_bench_frame_times: Xvfb did not start\n");
         return 1;
     }
+    const std::string& display = server.displayName();
     const std::vector<Kind> kinds = {{"pyrelux", options.program}, {"empty frame", PYRELUX_EMPTY_FRAME}};
     const std::vector<Threads> settings = {{"Mesa's default threads", nullptr}, {"LP_NUM_THREADS=2", "2"}};
-    std::printf("frame times: each program %d s at a time, %d rounds, on Xvfb %s (%s), frames past the first "
-                "%.0f s\n",
-                options.seconds, options.rounds, display.c_str(), kScreen, kFadeInSeconds);
+    const std::vector<Window> windows = windowsOf(options);
+    std::printf("frame times: each program %.0f s at a time, %d rounds, on Xvfb %s (%s); the opening (frames "
+                "ending %.0f-%.0f s after the first) and the steady state (%.0f-%.0f s)\n",
+                windows.back().toSeconds + kFirstSwapSlackSeconds, options.rounds, display.c_str(),
+                e2e::XvfbServer::kDefaultScreen, windows[0].fromSeconds, windows[0].toSeconds,
+                windows[1].fromSeconds, windows[1].toSeconds);
     bool ok = true;
     for (const Threads& threads : settings) ok = measure(threads, kinds, display, options) && ok;
-    waitOrKill(server);
     return ok ? 0 : 1;
 }

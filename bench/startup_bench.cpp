@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "child_command.h"
 
 namespace {
 
@@ -72,13 +73,10 @@ bool showsPicture(Display* display, Window window, RunTimes& times) {
 }
 
 pid_t startProgram(const Options& options) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(options.imageDir.c_str()) != 0) _exit(127);
-        execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return child;
+    e2e::Command command;
+    command.argv = {options.program};
+    command.folder = options.imageDir;
+    return e2e::startCommand(command);
 }
 
 // Waits for the child's window to be mapped and to show a picture.

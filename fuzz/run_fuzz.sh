@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
-# Builds the BMP decoder fuzz target with libFuzzer and the address and
-# undefined-behaviour sanitizers, seeds it and runs it for a bounded time.
+# Seeds the BMP decoder's fuzz target (libFuzzer with the address and
+# undefined-behaviour sanitizers, built by the fuzz preset) and runs it for
+# a bounded time.
 #
-#   fuzz/run_fuzz.sh [seed-folder] [seconds]
+#   fuzz/run_fuzz.sh FUZZER [seed-folder] [seconds]
 #
+# FUZZER:      the fuzz target, as built by
+#              cmake --preset fuzz && cmake --build --preset fuzz
+#              (build-test/fuzz/bmp_decode_fuzz).
 # seed-folder: BMP files found in it (three levels deep) join the corpus,
 #              e.g. a build folder holding the demo's generated images.
 # seconds:     fuzzing time, default 60.
 # The inputs kept in fuzz/corpus/ join the corpus too.
-# FUZZ_WORK_DIR, if set, keeps the binary, corpus, log and any crash inputs
-# there; otherwise a temporary folder is used and removed after a clean run.
+# FUZZ_WORK_DIR, if set, keeps the corpus, log and any crash inputs there;
+# otherwise a temporary folder is used and removed after a clean run.
 # FUZZ_MINIMISE_INTO, if set, names a folder that receives, after a clean run,
 # the smallest set of inputs of at most 4 KiB that reach all the coverage the
 # corpus reached (libFuzzer's merge); fuzz/corpus/ was made so, e.g.
-#   FUZZ_MINIMISE_INTO=fuzz/corpus fuzz/run_fuzz.sh build-test/release 300
-# Exits non-zero on a build failure, crash, hang or sanitizer report.
+#   FUZZ_MINIMISE_INTO=fuzz/corpus fuzz/run_fuzz.sh build-test/fuzz/bmp_decode_fuzz build-test/release 300
+# Exits non-zero on a missing fuzzer, crash, hang or sanitizer report.
 set -euo pipefail
 
-seed_folder="${1:-}"
-seconds="${2:-60}"
+fuzzer="${1:-}"
+seed_folder="${2:-}"
+seconds="${3:-60}"
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
     echo "run_fuzz.sh: seconds must be a whole number above 0, not '$seconds'" >&2
     exit 2
 fi
-
-if ! command -v clang++ > /dev/null; then
-    echo "run_fuzz.sh: clang++ not found; the fuzzer needs clang and libFuzzer (apt-get install clang libclang-rt-dev)" >&2
+if [ -z "$fuzzer" ] || [ ! -x "$fuzzer" ]; then
+    echo "run_fuzz.sh: no fuzzer at '$fuzzer'; build it with clang and libFuzzer (apt-get install clang libclang-rt-dev):" >&2
+    echo "    cmake --preset fuzz && cmake --build --preset fuzz" >&2
     exit 1
 fi
+fuzzer="$(cd "$(dirname "$fuzzer")" && pwd)/$(basename "$fuzzer")"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kept_corpus="$root/fuzz/corpus"
@@ -50,14 +56,7 @@ corpus="$work/corpus"
 mkdir -p "$corpus"
 rm -f "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* "$work"/slow-unit-*
 
-echo "== building $work/bmp_decode_fuzz"
-if ! clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer \
-        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-        -I"$root" "$root/textures/bmp_decode.cpp" "$root/fuzz/bmp_decode_fuzz.cpp" \
-        -o "$work/bmp_decode_fuzz"; then
-    echo "run_fuzz.sh: build failed" >&2
-    exit 1
-fi
+echo "== fuzzer $fuzzer"
 
 # Little-endian bytes of a number, as escapes for printf's %b.
 le_bytes() {
@@ -117,7 +116,7 @@ minimise_into() {
     rm -rf "$small" "$merged"
     mkdir -p "$small" "$merged" "$into"
     find "$corpus" -maxdepth 1 -type f -size -$((minimised_max_len + 1))c -exec cp {} "$small/" \;
-    (cd "$work" && ./bmp_decode_fuzz -merge=1 -max_len="$minimised_max_len" "$merged" "$small") \
+    (cd "$work" && "$fuzzer" -merge=1 -max_len="$minimised_max_len" "$merged" "$small") \
         > "$work/merge.log" 2>&1
     find "$into" -maxdepth 1 -type f -delete
     cp "$merged"/* "$into/"
@@ -128,7 +127,7 @@ echo "== fuzzing for $seconds s"
 log="$work/fuzz.log"
 status=0
 (cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    timeout --kill-after=10 $((seconds + grace)) ./bmp_decode_fuzz \
+    timeout --kill-after=10 $((seconds + grace)) "$fuzzer" \
         -max_total_time="$seconds" -timeout="$per_input_timeout" -rss_limit_mb=2048 \
         -max_len="$max_len" -artifact_prefix="$work/" -print_final_stats=1 \
         "$corpus") > "$log" 2>&1 || status=$?

@@ -71,6 +71,18 @@ test_stage() {
     return "$status"
 }
 
+# build_fuzzer: configures and builds the fuzz preset, whose fuzzer the
+# release stage's fuzz test runs. A fuzzer that does not build is not left
+# behind from an earlier build: the fuzz test then fails for want of one.
+build_fuzzer() {
+    local fuzzer
+    fuzzer="$(preset_folder fuzz)/bmp_decode_fuzz"
+    echo "== fuzz build ($(preset_folder fuzz))"
+    rm -f "$fuzzer"
+    configure_preset fuzz && cmake --build --preset fuzz -j "$jobs" ||
+        echo "== the fuzz preset did not build; the fuzz test will fail" >&2
+}
+
 if ! display_answers; then
     # shellcheck disable=SC2119 # the default screen: the size is an optional argument
     start_virtual_display
@@ -79,6 +91,7 @@ if ! display_answers; then
 fi
 
 prepare_stage release
+build_fuzzer
 test_stage release
 
 prepare_stage sanitize

@@ -23,6 +23,7 @@
 #include "platform/lcg_rand.h"
 #include "scene/camera.h"
 #include "scene/starfield.h"
+#include "tests/support/camera_reset.h"
 #include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 #include "ui/text_overlay.h"
@@ -481,12 +482,7 @@ protected:
         // A frame at 12 s after one at 12 s: a step of 0, so no channel moves,
         // the camera path stays at its start and no title is drawn.
         g_prevSeconds = 12.0;
-        g_camX = g_camY = g_camZ = g_camPitch = g_camHeading = 0.0;
-        g_pathFrom = 0;
-        g_pathTo = 1;
-        g_pathT = 0.0f;
-        g_mouseMoved = 0;
-        g_mouseDX = 0;
+        testgl::resetCamera();
     }
     void TearDown() override {
         g_starfield.releaseStarfield();

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "child_command.h"
+
 namespace e2e {
 namespace fs = std::filesystem;
 namespace {
@@ -31,8 +33,8 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string content = readFile(path);
+    return std::vector<uint8_t>(content.begin(), content.end());
 }
 
 }  // namespace

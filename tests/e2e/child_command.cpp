@@ -1,45 +1,55 @@
-// Fork, exec and a bounded wait for the helper programs of the tests.
+// Fork, exec and a bounded wait for the children of the tests and benchmarks.
 #include "child_command.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "demo_process.h"
 #include "xvfb_server.h"
 
 namespace e2e {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kPlainPath = "PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
 constexpr double kKillGraceSeconds = 1.0;
 constexpr int kPollMs = 10;
 
-void sendOutputTo(const std::string& path) {
-    if (path.empty()) {
-        silenceStandardStreams();
-        return;
-    }
+void redirect(int fd, const std::string& path) {
     int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int devNull = open("/dev/null", O_RDONLY);
-    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
-    if (f >= 0) {
-        dup2(f, STDOUT_FILENO);
-        dup2(f, STDERR_FILENO);
-    }
+    if (f < 0) return;
+    dup2(f, fd);
+    close(f);
 }
 
-[[noreturn]] void execCommand(const Command& command, pid_t parent) {
-    dieWithParent(parent);
-    sendOutputTo(command.outputFile);
+// Nothing is read from the test's input; the output goes where the command
+// names, or nowhere.
+void sendOutput(const Command& command) {
+    silenceStandardStreams();
+    if (!command.outputFile.empty()) {
+        redirect(STDOUT_FILENO, command.outputFile);
+        if (command.errorFile.empty()) dup2(STDOUT_FILENO, STDERR_FILENO);
+    }
+    if (!command.errorFile.empty()) redirect(STDERR_FILENO, command.errorFile);
+}
+
+void setEnvironment(const Command& command) {
     if (command.clearEnvironment) {
         clearenv();
         putenv(const_cast<char*>(kPlainPath));
     }
+    for (const std::string& name : command.unsetEnv) unsetenv(name.c_str());
     for (const std::string& setting : command.env) putenv(const_cast<char*>(setting.c_str()));
+}
+
+[[noreturn]] void execCommand(const Command& command, pid_t parent) {
+    dieWithParent(parent);
+    if (!command.folder.empty() && chdir(command.folder.c_str()) != 0) _exit(126);
+    sendOutput(command);
+    setEnvironment(command);
     std::vector<char*> args;
     for (const std::string& a : command.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -75,11 +85,16 @@ bool commandSucceeds(const Command& command, double timeoutSeconds) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+CommandOutput runForOutput(Command command, double timeoutSeconds) {
+    command.outputFile = command.folder + "/command_out.txt";
+    command.errorFile = command.folder + "/command_err.txt";
+    CommandOutput result;
+    result.status = runCommand(command, timeoutSeconds);
+    if (result.status) {
+        result.out = readFile(command.outputFile);
+        result.err = readFile(command.errorFile);
+    }
+    return result;
 }
 
 }  // namespace e2e

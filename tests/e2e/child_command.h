@@ -1,10 +1,15 @@
-// Helper programs that a test runs to its end (xrandr, setpriv and the
-// Wayland tools): a bounded wait, and a kill when the time is up.
+// Child processes of the tests and the benchmarks: the program under test,
+// the private Xvfb, the helper programs a test runs to its end (xrandr,
+// setpriv, the Wayland tools, the installed launcher, the screenshot tool)
+// and the programs a benchmark times. A bounded wait, and a kill when the
+// time is up; every child dies with the program that started it.
 #pragma once
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "tests/support/file_contents.h"
 
 namespace e2e {
 
@@ -14,9 +19,15 @@ struct Command {
     std::vector<std::string> env;
     // With clearEnvironment, the command sees only env and a plain PATH.
     bool clearEnvironment = false;
+    // Names taken out of the environment, e.g. DISPLAY, so that only the
+    // command's arguments can name a display.
+    std::vector<std::string> unsetEnv;
+    // The working folder; the test's own when empty.
+    std::string folder;
     // Standard output goes here; to /dev/null when empty. Standard error
-    // goes to the same file.
+    // goes to the same file unless errorFile names another.
     std::string outputFile;
+    std::string errorFile;
 };
 
 // Starts the command as a child that is killed when the test program
@@ -30,7 +41,19 @@ std::optional<int> runCommand(const Command& command, double timeoutSeconds);
 // True when the command exited with status 0 in time.
 bool commandSucceeds(const Command& command, double timeoutSeconds);
 
-// The file's whole content; empty if it cannot be read.
-std::string readFile(const std::string& path);
+// What a command run to its end printed, standard output and error apart.
+struct CommandOutput {
+    std::optional<int> status;  // as runCommand gives it
+    std::string out;
+    std::string err;
+};
+
+// Runs the command with its output and error kept in command_out.txt and
+// command_err.txt in its folder (which must be set), and reads them back.
+CommandOutput runForOutput(Command command, double timeoutSeconds);
+
+// The file's whole content; empty if it cannot be read. The one reader of
+// the tests, here too.
+using testsupport::readFile;
 
 }  // namespace e2e

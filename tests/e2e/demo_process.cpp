@@ -1,17 +1,14 @@
-// Running the real program: folder preparation, fork and exec with the test's
+// Running the real program: folder preparation, its start with the test's
 // display, exit waits and the resident size read from /proc.
 #include "demo_process.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <sys/prctl.h>
 
+#include "child_command.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -22,32 +19,21 @@ namespace {
 constexpr int kExitPollMs = 10;
 constexpr double kKillGraceSeconds = 2.0;
 
-void redirect(int fd, const std::string& path) {
-    int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (f >= 0) {
-        dup2(f, fd);
-        close(f);
-    }
-}
-
-[[noreturn]] void execDemo(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& runDir, const std::string& display, DemoProcess::DisplayBy displayBy,
-                           pid_t parent) {
-    dieWithParent(parent);
-    if (chdir(runDir.c_str()) != 0) _exit(126);
-    redirect(STDOUT_FILENO, runDir + "/stdout.txt");
-    redirect(STDERR_FILENO, runDir + "/stderr.txt");
+Command demoCommand(const std::string& program, const std::vector<std::string>& arguments, const std::string& runDir,
+                    const std::string& display, DemoProcess::DisplayBy displayBy) {
+    Command command;
+    command.argv = {program};
+    command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+    command.folder = runDir;
+    command.outputFile = runDir + "/stdout.txt";
+    command.errorFile = runDir + "/stderr.txt";
+    command.env = {"LIBGL_ALWAYS_SOFTWARE=1"};
     if (displayBy == DemoProcess::DisplayBy::Variable) {
-        setenv("DISPLAY", display.c_str(), 1);
+        command.env.push_back("DISPLAY=" + display);
     } else {
-        unsetenv("DISPLAY");
+        command.unsetEnv = {"DISPLAY"};
     }
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    return command;
 }
 
 }  // namespace
@@ -82,11 +68,9 @@ DemoProcess::~DemoProcess() { kill(); }
 
 bool DemoProcess::start(const std::string& runDir, const std::string& display, const std::string& program,
                         const std::vector<std::string>& arguments, DisplayBy displayBy) {
-    const pid_t parent = getpid();
     startTime_ = Clock::now();
-    pid_ = fork();
+    pid_ = startCommand(demoCommand(program, arguments, runDir, display, displayBy));
     if (pid_ < 0) return false;
-    if (pid_ == 0) execDemo(program, arguments, runDir, display, displayBy, parent);
     exited_ = false;
     return true;
 }

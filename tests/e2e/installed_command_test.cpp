@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
-#include "command_run.h"
+#include "child_command.h"
 #include "demo_fixture.h"
 #include "installed_trees.h"
 
@@ -20,6 +19,16 @@ namespace fs = std::filesystem;
 
 constexpr double kCommandTimeout = 20.0;
 
+// Runs the command in folder with DISPLAY unset, so that only its
+// arguments can name a display.
+CommandOutput runWithoutDisplay(const std::vector<std::string>& argv, const std::string& folder) {
+    Command command;
+    command.argv = argv;
+    command.folder = folder;
+    command.unsetEnv = {"DISPLAY"};
+    return runForOutput(command, kCommandTimeout);
+}
+
 class InstalledCommand : public ::testing::TestWithParam<InstallKind> {};
 
 std::string installName(const ::testing::TestParamInfo<InstallKind>& info) { return kindName(info.param); }
@@ -27,14 +36,14 @@ std::string installName(const ::testing::TestParamInfo<InstallKind>& info) { ret
 TEST_P(InstalledCommand, AnswersHelpAndVersionItselfWithoutADisplay) {
     const Install install = installOf(GetParam());
     const std::string folder = scratchFolder("");
-    CommandResult version = runCommand({install.launcher(), "--version"}, folder, kCommandTimeout);
-    ASSERT_TRUE(version.finished);
-    EXPECT_EQ(exitCodeOf(version.status), 0) << version.err;
+    CommandOutput version = runWithoutDisplay({install.launcher(), "--version"}, folder);
+    ASSERT_TRUE(version.status);
+    EXPECT_EQ(exitCodeOf(*version.status), 0) << version.err;
     EXPECT_EQ(version.out, "pyrelux " PYRELUX_VERSION "\n");
 
-    CommandResult help = runCommand({install.launcher(), "--help"}, folder, kCommandTimeout);
-    ASSERT_TRUE(help.finished);
-    EXPECT_EQ(exitCodeOf(help.status), 0) << help.err;
+    CommandOutput help = runWithoutDisplay({install.launcher(), "--help"}, folder);
+    ASSERT_TRUE(help.status);
+    EXPECT_EQ(exitCodeOf(*help.status), 0) << help.err;
     EXPECT_NE(help.out.find("pyrelux(6)"), std::string::npos) << "--help does not name the manual page:\n" << help.out;
     EXPECT_NE(help.out.find("Esc"), std::string::npos) << "--help does not name Esc:\n" << help.out;
 }
@@ -42,13 +51,11 @@ TEST_P(InstalledCommand, AnswersHelpAndVersionItselfWithoutADisplay) {
 // A display number with no server: neither its socket file, nor its lock,
 // nor an abstract socket of that name.
 std::string deadDisplay() {
-    std::ifstream unixSockets("/proc/net/unix");
-    std::stringstream sockets;
-    sockets << unixSockets.rdbuf();
+    const std::string sockets = readFile("/proc/net/unix");
     for (int n = 200; n < 1000; ++n) {
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        if (sockets.str().find(socket + "\n") != std::string::npos) continue;
+        if (sockets.find(socket + "\n") != std::string::npos) continue;
         return ":" + std::to_string(n);
     }
     return "";
@@ -59,11 +66,11 @@ TEST_P(InstalledCommand, EndsWithTheProgramsOwnStatusWhenTheDisplayDoesNotAnswer
     const std::string folder = scratchFolder("");
     const std::string dead = deadDisplay();
     ASSERT_FALSE(dead.empty()) << "no free display number";
-    CommandResult program = runCommand({install.program(), "-display", dead}, folder, kCommandTimeout);
-    CommandResult launcher = runCommand({install.launcher(), "-display", dead}, folder, kCommandTimeout);
-    ASSERT_TRUE(program.finished && launcher.finished);
-    EXPECT_NE(exitCodeOf(program.status), 0) << "the program ended well without a display";
-    EXPECT_EQ(exitCodeOf(launcher.status), exitCodeOf(program.status)) << "launcher said: " << launcher.err;
+    CommandOutput program = runWithoutDisplay({install.program(), "-display", dead}, folder);
+    CommandOutput launcher = runWithoutDisplay({install.launcher(), "-display", dead}, folder);
+    ASSERT_TRUE(program.status && launcher.status);
+    EXPECT_NE(exitCodeOf(*program.status), 0) << "the program ended well without a display";
+    EXPECT_EQ(exitCodeOf(*launcher.status), exitCodeOf(*program.status)) << "launcher said: " << launcher.err;
 }
 
 // The command of a desktop entry's Exec value: the value's string escapes
@@ -133,9 +140,9 @@ TEST_P(DamagedInstall, LauncherSaysWhatIsMissingAndToReinstall) {
     const std::string gone = programGone ? copy.program() : copy.images();
     ASSERT_GT(fs::remove_all(gone, ec), 0u) << "cannot remove " << gone;
 
-    CommandResult run = runCommand({copy.launcher()}, fs::path(copy.root).parent_path().string(), kCommandTimeout);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(exitCodeOf(run.status), 1);
+    CommandOutput run = runWithoutDisplay({copy.launcher()}, fs::path(copy.root).parent_path().string());
+    ASSERT_TRUE(run.status);
+    EXPECT_EQ(exitCodeOf(*run.status), 1);
     const std::string named = programGone ? copy.programDir + "/pyrelux" : copy.imageDir;
     EXPECT_NE(run.err.find(named), std::string::npos) << "the message does not name " << named << ": " << run.err;
     EXPECT_NE(run.err.find("reinstall pyrelux"), std::string::npos) << "the message says: " << run.err;

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "child_command.h"
 #include "demo_fixture.h"
 #include "window_mode.h"
 
@@ -37,11 +38,6 @@ const ErrorCase kCases[] = {
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class XErrorScope : public DemoTest, public ::testing::WithParamInterface<ErrorCase> {
 protected:

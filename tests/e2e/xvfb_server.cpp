@@ -12,21 +12,14 @@
 #include <unistd.h>
 #include <sys/prctl.h>
 
+#include "child_command.h"
+
 namespace e2e {
 namespace {
 
 constexpr int kDisplayReportTimeoutMs = 15000;
 constexpr double kServerGraceSeconds = 3.0;
 constexpr int kReapPollMs = 20;
-
-void execXvfb(int reportFd, const std::string& screen, pid_t parent) {
-    dieWithParent(parent);
-    silenceStandardStreams();
-    std::string fd = std::to_string(reportFd);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-}
 
 // Reads the decimal display number that Xvfb writes, ending in a newline.
 std::string readDisplayNumber(int fd) {
@@ -82,19 +75,14 @@ XvfbServer::~XvfbServer() { stop(); }
 bool XvfbServer::start(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (pid_ == 0) {
-        close(fds[0]);
-        execXvfb(fds[1], screen, parent);
-    }
+    // The child keeps the pipe's write end open across exec; Xvfb writes
+    // its display number there.
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    Command xvfb;
+    xvfb.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    pid_ = startCommand(xvfb);
     close(fds[1]);
-    std::string number = readDisplayNumber(fds[0]);
+    std::string number = pid_ > 0 ? readDisplayNumber(fds[0]) : "";
     close(fds[0]);
     if (number.empty()) {
         stop();

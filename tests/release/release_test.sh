@@ -5,6 +5,7 @@
 #   release_test.sh settings SOURCE-ROOT
 #   release_test.sh version_check SOURCE-ROOT
 #   release_test.sh help BUILD-FOLDER
+#   release_test.sh xmllint SOURCE-ROOT
 #
 # installed:     the metainfo as cmake --install puts it into a DESTDIR passes
 #                appstreamcli's pedantic validation without an error or a
@@ -23,6 +24,9 @@
 # help:          the launcher's --help and the manual page list the same GLUT
 #                options, and both say that Esc in the first second of a run
 #                does not quit.
+# xmllint:       the settings check, with an xmllint that is missing, that
+#                fails, and that gives its "nothing selected" status with an
+#                error: each time the check fails and names xmllint.
 set -euo pipefail
 check=$1
 shift
@@ -45,9 +49,31 @@ appstream_check() {
 validate() { appstream_check validate "$1"; }
 validate_tree() { appstream_check validate-tree "$1"; }
 
-# xpath FILE EXPRESSION: the values EXPRESSION selects, one a line.
+# The metainfo is read with xmllint; PYRELUX_XMLLINT names another one (the
+# xmllint check runs the checks with one that is missing or broken).
+xmllint=${PYRELUX_XMLLINT:-xmllint}
+
+# A fault found inside a command substitution ends the whole script, as a
+# value read wrongly must not pass for one that is empty.
+script_pid=$$
+trap 'exit 1' USR1
+fail_script() { echo "FAIL: $*" >&2; kill -USR1 "$script_pid"; exit 1; }
+
+# xpath FILE EXPRESSION: the values EXPRESSION selects, one a line; none
+# when it selects nothing (xmllint's status 10 with just that to say, the
+# status it also gives a bad expression). Any other failure of xmllint
+# fails the script.
 xpath() {
-    xmllint --xpath "$2" "$1" 2> /dev/null | sed -E 's/^ *//; s/" *$//; s/^[a-z]+="//' | sed '/^$/d' || true
+    local out status=0 said errors
+    command -v "$xmllint" > /dev/null || fail_script "$xmllint is not installed: the metainfo cannot be read"
+    errors="$(mktemp "$work/xmllint-XXXXXX")"
+    out="$("$xmllint" --xpath "$2" "$1" 2> "$errors")" || status=$?
+    said="$(cat "$errors")"
+    if [ "$status" -ne 0 ] && { [ "$status" -ne 10 ] || [ "$said" != "XPath set is empty" ]; }; then
+        fail_script "$xmllint --xpath '$2' $1 failed (status $status): $said"
+    fi
+    [ -n "$out" ] || return 0
+    sed -E 's/^ *//; s/" *$//; s/^[a-z]+="//' <<< "$out" | sed '/^$/d'
 }
 
 # changelog_releases CHANGELOG: "VERSION YYYY-MM-DD" per entry, newest
@@ -239,8 +265,35 @@ $from_man"
         fail "the manual page does not say that an Esc in the first second does not quit"
 }
 
+# fake_xmllint NAME STATUS MESSAGE: a stand-in for xmllint in the work
+# folder that says MESSAGE and exits with STATUS; its path.
+fake_xmllint() {
+    local path="$work/fakes/$1"
+    mkdir -p "$work/fakes"
+    printf '#!/bin/sh\necho "%s" >&2\nexit %s\n' "$3" "$2" > "$path"
+    chmod +x "$path"
+    echo "$path"
+}
+
+check_xmllint() {
+    local source_root=$1 broken out status
+    local -a cases=("$work/fakes/no-xmllint-here"
+        "$(fake_xmllint failing 1 'xmllint: out of order')"
+        "$(fake_xmllint bad-expression 10 'XPath error : Invalid expression')")
+    for broken in "${cases[@]}"; do
+        status=0
+        out="$(PYRELUX_XMLLINT="$broken" bash "${BASH_SOURCE[0]}" settings "$source_root" 2>&1)" || status=$?
+        [ "$status" -ne 0 ] || fail "the settings check passes with $broken as xmllint"
+        grep -qF "FAIL: $broken" <<< "$out" || fail "with $broken as xmllint the check fails without naming it: $out"
+        # It stops there, not later on a value the failure left empty.
+        [ "$(grep -c '^FAIL:' <<< "$out")" -eq 1 ] || fail "with $broken as xmllint the check ran on: $out"
+        echo "   $(basename "$broken"): fails, naming it"
+    done
+}
+
 case "$check" in
 help) check_help "$@" ;;
+xmllint) check_xmllint "$@" ;;
 installed) check_installed "$@" ;;
 settings) check_settings "$@" ;;
 version_check) check_version_check "$@" ;;

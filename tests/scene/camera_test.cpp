@@ -13,28 +13,18 @@
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "scene/camera.h"
+#include "tests/support/camera_reset.h"
 #include "tests/support/gl_window.h"
 
 namespace {
 
 constexpr double kDegreesPerRadian = 57.2958;
 
-void resetCamera() {
-    g_camX = g_camY = g_camZ = 0.0;
-    g_camPitch = g_camHeading = 0.0;
-    g_pathFrom = 0;
-    g_pathTo = 1;
-    g_pathT = 0.0f;
-    g_arrowKeys = 0;
-    g_mouseMoved = 0;
-    g_mouseDX = 0;
-}
-
 class CameraTest : public testgl::GlTest {
 protected:
     void SetUp() override {
         testgl::GlTest::SetUp();
-        resetCamera();
+        testgl::resetCamera();
         g_settings.cameraMode = 1;
         g_settings.movementSpeed = 1.0f;
         g_settings.cameraZ = 2.0f;
@@ -43,7 +33,7 @@ protected:
     }
     void TearDown() override {
         glutPassiveMotionFunc(nullptr);
-        resetCamera();
+        testgl::resetCamera();
         g_cameraPaused = 0;
     }
     // The camera's share of one frame: the pose applied, then the step of the scene.
@@ -82,7 +72,7 @@ TEST_F(CameraTest, AutoPathTakesTenSecondsPerLegAndTwentyWhilePaused) {
     };
     for (const Case c : {Case{0, 1000}, Case{1, 2000}}) {
         SCOPED_TRACE(testing::Message() << "paused " << c.paused);
-        resetCamera();
+        testgl::resetCamera();
         g_settings.cameraMode = 0;
         g_cameraPaused = c.paused;
         LegTiming t = runAutoPath(3 * c.legFrames);
@@ -115,7 +105,7 @@ TEST_F(CameraTest, PathSpeedIsFormedInDoubleAndHeldAsAFloat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "movementSpeed " << c.movementSpeed << " step "
                                         << c.step);
-        resetCamera();
+        testgl::resetCamera();
         g_settings.movementSpeed = c.movementSpeed;
         g_frameDelta = c.step;
         const float speed = static_cast<float>(c.movementSpeed * 0.1);
@@ -308,7 +298,7 @@ TEST_F(CameraTest, AfterAPointerMoveTheManualStepRunsEveryFrame) {
     glutPassiveMotionFunc(countedMouseMotion);
     glutMotionFunc(countedMouseMotion);
     pumpPointerEvents();
-    resetCamera();
+    testgl::resetCamera();
     g_realPointerEvents = 0;
     g_arrowKeys = 4;  // up held
     onMouseMotion(480, 350);

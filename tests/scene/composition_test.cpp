@@ -21,6 +21,7 @@
 #include "scene/starfield.h"
 #include "textures/texture_table.h"
 #include "tests/particles/loaded_particle_values.h"
+#include "tests/support/camera_reset.h"
 #include "tests/support/gl_feedback.h"
 #include "tests/support/gl_window.h"
 
@@ -90,13 +91,7 @@ protected:
         g_settings.lightRotateSpeed = 1.0f;
         // The path step of every frame then holds the pose at zero.
         g_settings.movementSpeed = 0.0f;
-        g_camX = g_camY = g_camZ = g_camPitch = g_camHeading = 0.0;
-        g_pathFrom = 0;
-        g_pathTo = 1;
-        g_pathT = 0.0f;
-        g_mouseMoved = 0;
-        g_mouseDX = 0;
-        g_arrowKeys = 0;
+        testgl::resetCamera();
         g_cameraPaused = 0;
         g_fade = 1.0f;
         g_oscPhase[0] = 0.0;

@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 #include "tools/screenshot/png_writer.h"
 
 namespace {
@@ -26,11 +25,6 @@ std::vector<uint8_t> testPicture() {
     std::vector<uint8_t> rgb(kWidth * kHeight * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7 + 1);
     return rgb;
-}
-
-std::vector<char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(PngWriter, ReadsBackAsTheSamePixels) {
@@ -55,9 +49,9 @@ TEST(PngWriter, EqualPicturesGiveEqualBytes) {
     const std::string second = tempPath("second.png");
     ASSERT_TRUE(writePng(first.c_str(), kWidth, kHeight, testPicture()));
     ASSERT_TRUE(writePng(second.c_str(), kWidth, kHeight, testPicture()));
-    const std::vector<char> bytes = fileBytes(first);
+    const std::string bytes = testsupport::readFile(first);
     EXPECT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, fileBytes(second));
+    EXPECT_EQ(bytes, testsupport::readFile(second));
     unlink(first.c_str());
     unlink(second.c_str());
 }

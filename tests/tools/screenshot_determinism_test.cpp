@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "child_command.h"
 
 namespace {
 
@@ -16,17 +16,23 @@ std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + "pyrelux_" + std::to_string(getpid()) + "_" + name;
 }
 
-// Runs the tool with the given options; true when it exits with status 0.
-bool runScreenshot(const std::string& options, const std::string& outPath) {
-    const std::string command = std::string("cd '") + PYRELUX_IMAGE_DIR + "' && '" +
-                                PYRELUX_SCREENSHOT_TOOL + "' " + options + " --out '" + outPath +
-                                "' > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+// A picture takes well under a second; the bound holds on a busy machine.
+constexpr double kToolTimeoutSeconds = 60.0;
+
+// Runs the tool in the images folder with the given arguments; true when
+// it exits with status 0 in time.
+bool runTool(std::vector<std::string> arguments) {
+    e2e::Command command;
+    command.argv = {PYRELUX_SCREENSHOT_TOOL};
+    command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+    command.folder = PYRELUX_IMAGE_DIR;
+    return e2e::commandSucceeds(command, kToolTimeoutSeconds);
 }
 
-std::vector<char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The tool's picture at the given options, written to outPath.
+bool runScreenshot(std::vector<std::string> options, const std::string& outPath) {
+    options.insert(options.end(), {"--out", outPath});
+    return runTool(options);
 }
 
 class ScreenshotTool : public ::testing::Test {
@@ -37,14 +43,14 @@ protected:
 };
 
 TEST_F(ScreenshotTool, SameArgumentsGiveSameBytes) {
-    const std::string options = "--time 1.2 --size 320x240 --key c";
+    const std::vector<std::string> options = {"--time", "1.2", "--size", "320x240", "--key", "c"};
     const std::string first = tempPath("first.png");
     const std::string second = tempPath("second.png");
     ASSERT_TRUE(runScreenshot(options, first));
     ASSERT_TRUE(runScreenshot(options, second));
-    const std::vector<char> bytes = fileBytes(first);
+    const std::string bytes = testsupport::readFile(first);
     EXPECT_GT(bytes.size(), 100u);
-    EXPECT_EQ(bytes, fileBytes(second));
+    EXPECT_EQ(bytes, testsupport::readFile(second));
     unlink(first.c_str());
     unlink(second.c_str());
 }
@@ -52,16 +58,15 @@ TEST_F(ScreenshotTool, SameArgumentsGiveSameBytes) {
 TEST_F(ScreenshotTool, AnotherMomentGivesAnotherPicture) {
     const std::string early = tempPath("early.png");
     const std::string later = tempPath("later.png");
-    ASSERT_TRUE(runScreenshot("--time 1.2 --size 320x240", early));
-    ASSERT_TRUE(runScreenshot("--time 1.5 --size 320x240", later));
-    EXPECT_NE(fileBytes(early), fileBytes(later));
+    ASSERT_TRUE(runScreenshot({"--time", "1.2", "--size", "320x240"}, early));
+    ASSERT_TRUE(runScreenshot({"--time", "1.5", "--size", "320x240"}, later));
+    EXPECT_NE(testsupport::readFile(early), testsupport::readFile(later));
     unlink(early.c_str());
     unlink(later.c_str());
 }
 
 TEST_F(ScreenshotTool, RefusesALineWithoutOutput) {
-    const std::string command = std::string("'") + PYRELUX_SCREENSHOT_TOOL + "' --time 1 2>/dev/null";
-    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_FALSE(runTool({"--time", "1"}));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+# The children of the tests and the benchmarks: a private Xvfb started with
+# -displayfd, and commands run with a bounded wait; and the one reader of
+# the files they write. Included by the tests and by the benchmarks,
+# whichever comes first defines them.
+if(TARGET pyrelux_child_process)
+  return()
+endif()
+get_filename_component(pyrelux_tests_root ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+add_library(pyrelux_test_files STATIC ${pyrelux_tests_root}/tests/support/file_contents.cpp)
+target_include_directories(pyrelux_test_files PUBLIC ${pyrelux_tests_root})
+
+find_package(Threads REQUIRED)
+add_library(pyrelux_child_process STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/xvfb_server.cpp ${CMAKE_CURRENT_LIST_DIR}/child_command.cpp)
+target_include_directories(pyrelux_child_process PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(pyrelux_child_process PUBLIC pyrelux_test_files Threads::Threads)
