@@ -208,11 +208,21 @@ void DemoTest::pause(double seconds) {
 void DemoTest::waitUntilSinceWindow(double seconds) const { pause(seconds - sinceWindow()); }
 
 Image DemoTest::shot(const std::string& label) {
-    // A compositor's picture shows what the user sees; XWayland's root
-    // window holds only what X clients drew.
-    std::optional<Image> composed = traitsOf(desktop_).wayland ? session_.screenshot() : std::nullopt;
-    Image image = composed ? *composed : client_.captureScreen();
+    Image image;
+    if (traitsOf(desktop_).wayland) {
+        // A compositor's picture shows what the user sees; XWayland's root
+        // window holds nothing of it, its windows only what they drew.
+        std::optional<Image> composed = session_.screenshot();
+        image = composed ? *composed : client_.captureWindow(window_);
+        if (!composed) return keepShot(label, image);
+    } else {
+        image = client_.captureScreen();
+    }
     if (auto w = client_.window(window_)) image = crop(image, w->x, w->y, w->width, w->height);
+    return keepShot(label, image);
+}
+
+Image DemoTest::keepShot(const std::string& label, const Image& image) {
     if (shots_.size() >= kMaxKeptShots) shots_.erase(shots_.begin());
     shots_.emplace_back(label, image);
     return image;

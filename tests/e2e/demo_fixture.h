@@ -163,6 +163,7 @@ private:
     bool startWindowManager();
     bool findWindow();
     void endSession();
+    Image keepShot(const std::string& label, const Image& image);
     void dumpShots() const;
 
     std::string xDisplay_;

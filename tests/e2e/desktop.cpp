@@ -13,14 +13,18 @@ const std::vector<std::string> kWlrootsHeadless = {"WLR_BACKENDS=headless", "WLR
 
 // twm places each new window where the user clicks, with the server
 // grabbed until then; the tests' own twmrc lets it place them itself, and
-// binds its delete to a key for the close test.
+// binds its delete to a key for the close test. twm's default fonts are
+// core fonts that a server without xfonts-base lacks (twm then exits at
+// once); "fixed" is built into every X server.
 constexpr const char* kTwmConfig =
     "RandomPlacement\n"
     "UsePPosition \"on\"\n"
-    "Keys\n"
-    "{\n"
-    "    \"F9\" = : window : f.delete\n"
-    "}\n";
+    "TitleFont \"fixed\"\n"
+    "ResizeFont \"fixed\"\n"
+    "MenuFont \"fixed\"\n"
+    "IconFont \"fixed\"\n"
+    "IconManagerFont \"fixed\"\n"
+    "\"F9\" = : window : f.delete\n";
 
 // i3's stock configuration starts a first-run wizard that takes the
 // keyboard; this one only names a font and starts no bar.
@@ -54,7 +58,9 @@ const DesktopTraits kDesktops[] = {
      false, {"i3", "-c", kConfigWord}, {}, kI3Config},
     {Desktop::IceWM, "IceWM", "icewm", false, true, Windowed::Exact512, CloseBy::NetCloseWindow, true, {"icewm"},
      {}, ""},
-    {Desktop::Sway, "Sway", "sway, a tiling Wayland compositor, through XWayland", true, true, Windowed::Tile,
+    // sway shows the window in its tile, under a title bar, but leaves the
+    // X window at the output's size: in X's view only the state changes.
+    {Desktop::Sway, "Sway", "sway, a tiling Wayland compositor, through XWayland", true, true, Windowed::StateOnly,
      CloseBy::SwayKill, false, {"sway", "--config", kConfigWord}, kWlrootsHeadless, kSwayConfig},
     // Headless with a virtual monitor of the tests' size; the client it
     // runs lets the test in and stays, for mutter ends with it.

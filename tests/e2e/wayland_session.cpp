@@ -204,8 +204,14 @@ pid_t WaylandSession::compositorPid() const {
 }
 
 std::vector<pid_t> WaylandSession::stop() {
+    // A compositor under dbus-run-session is ended itself: the session bus
+    // then goes with dbus-run-session, which waits for it.
     const pid_t compositor = compositorPid();
-    if (compositor > 0 && compositor != pid_) kill(compositor, SIGTERM);
+    if (compositor > 0 && compositor != pid_) {
+        kill(compositor, SIGTERM);
+        const auto ended = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
+        while (alive() && Clock::now() < ended) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
     if (pid_ > 0) terminateAndReap(pid_, kStopGraceSeconds);
     pid_ = -1;
     // XWayland and the session's clients end with the compositor.
