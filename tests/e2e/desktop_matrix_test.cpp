@@ -174,7 +174,8 @@ TEST_P(DesktopMatrix, KeyStormEndsAsItsFPressesNameAndEscapeStillQuits) {
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopMatrix, ::testing::ValuesIn(allDesktops()), desktopName);
 
 // Quick presses of f, 30 ms apart, to the window that has the focus: two
-// end full screen, three windowed, and the window stays so.
+// from full screen end full screen, three more windowed, and the window
+// stays so; the next f still toggles.
 class DesktopQuickPresses : public DesktopMatrix {};
 
 TEST_P(DesktopQuickPresses, EndInTheStateTheirCountNames) {
@@ -182,19 +183,23 @@ TEST_P(DesktopQuickPresses, EndInTheStateTheirCountNames) {
     if (HasFatalFailure()) return;
     waitUntilSinceWindow(kEscapeIgnoredUntil);
     ASSERT_TRUE(client_.watch(window_));
+    // The state follows every press the window received, from the start.
+    int total = 0;
     for (const int presses : {2, 3}) {
         ASSERT_TRUE(client_.giveFocus(window_));
         const int received = pressF(presses, kQuickGapMs);
-        const bool full = fullScreenAfter(received);
+        total += received;
+        const bool full = fullScreenAfter(total);
         EXPECT_EQ(received, presses) << "the window did not receive every press";
         EXPECT_TRUE(waitForFullScreen(full, kModeTimeout))
-            << received << " presses should end " << (full ? "full screen" : "windowed") << "; the window is "
+            << total << " presses in all should end " << (full ? "full screen" : "windowed") << "; the window is "
             << windowText();
         EXPECT_TRUE(becomesQuiet()) << "still reconfigured after " << presses << " presses: " << windowText();
         EXPECT_TRUE(staysInMode(full)) << "left the state after " << presses << " presses: " << windowText();
     }
     ASSERT_TRUE(tap('f'));
-    EXPECT_TRUE(waitForFullScreen(true, kModeTimeout)) << "the next f did not toggle: " << windowText();
+    EXPECT_TRUE(waitForFullScreen(!fullScreenAfter(total), kModeTimeout)) << "the next f did not toggle: "
+                                                                          << windowText();
 }
 
 bool handlesQuickPresses(const DesktopTraits& traits) { return traits.desktop != Desktop::Twm; }
