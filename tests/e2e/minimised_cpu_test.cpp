@@ -17,11 +17,12 @@ constexpr double kMaxCoreShare = 0.05;
 
 class DesktopHidden : public DemoOnDesktop {
 protected:
+    // Minimised as the window manager says it (WM_STATE): mutter keeps a
+    // minimised window mapped for its compositor, the others unmap it.
     bool waitIconic() {
         const auto deadline = Clock::now() + std::chrono::duration<double>(kIconifyTimeout);
         while (Clock::now() < deadline) {
-            auto w = client_.window(window_);
-            if (watch_.iconic() && w && !w->viewable) return true;
+            if (watch_.iconic()) return true;
             pause(0.05);
         }
         return false;
@@ -33,6 +34,8 @@ TEST_P(DesktopHidden, MinimisedUsesAlmostNoCpu) {
     waitUntilSinceWindow(kFadeInEnd);
     ASSERT_TRUE(watch_.requestIconify());
     ASSERT_TRUE(waitIconic()) << "the window manager did not minimise the window";
+    auto w = client_.window(window_);
+    note("viewable_while_minimised", w && w->viewable);
     pause(kSettleSeconds);
     const auto before = cpuSecondsOf(demo_.pid());
     const Clock::time_point from = Clock::now();
