@@ -107,7 +107,7 @@ bool DemoTest::startSession(const Launch& how) {
         const std::string log = sessionDir() + "/compositor.log";
         if (!session_.start(desktop_, log, kSessionTimeout)) {
             ADD_FAILURE() << traits.words << " did not let the test in within " << kSessionTimeout << " s; see "
-                          << log;
+                          << log << " (bash tools/install_packages.sh test installs the desktops)";
             return false;
         }
         xDisplay_ = session_.xDisplay();
@@ -169,7 +169,7 @@ bool DemoTest::startWindowManager() {
     }
     ADD_FAILURE() << words << " did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
                   << (windowManager_.alive() ? "still runs" : "exited") << "; see " << sessionDir()
-                  << "/window-manager.log";
+                  << "/window-manager.log (bash tools/install_packages.sh test installs the desktops)";
     return false;
 }
 
