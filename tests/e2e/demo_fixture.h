@@ -71,8 +71,7 @@ protected:
         // for a Wayland desktop, whose compositor sets its output.
         std::string screen;
         // Runs once the test's client is connected, before any window
-        // manager or the program starts (RandR monitors, for one); not on
-        // a Wayland desktop.
+        // manager or the program starts (RandR monitors, for one).
         std::function<bool(const std::string& display)> onServer;
         // Runs once the server (and the window manager) is up, just before
         // the program starts; false fails the launch.
