@@ -34,8 +34,9 @@ enum class Windowed {
     // The tiling's window: neither 512 x 512 nor the screen, larger than
     // the request in both directions.
     Tile,
-    // A kiosk keeps every window at the output's size; only the
-    // full-screen state tells the two modes apart.
+    // The X window keeps the output's size (a kiosk maximises every
+    // window; sway draws it in its tile but leaves X's size alone): only
+    // the full-screen state tells the two modes apart.
     StateOnly,
 };
 
