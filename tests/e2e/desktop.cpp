@@ -2,8 +2,6 @@
 // the window's mode and the names of the tests.
 #include "desktop.h"
 
-#include <iterator>
-
 namespace e2e {
 namespace {
 
