@@ -3,6 +3,7 @@
 #include "window_mode.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -28,9 +29,13 @@ bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool f
     if (!w) return false;
     const DesktopTraits& traits = traitsOf(desktop);
     const bool screenSized = w->width == client.screenWidth() && w->height == client.screenHeight();
-    // Without the freedesktop hints only the size tells.
+    // Without the freedesktop hints only the size tells, and freeglut may
+    // leave the window a pixel off the corner; a window manager that keeps
+    // them puts it on the corner.
     const bool stateSet = traits.keepsWindowState ? client.fullScreenState(window) : fullScreen;
-    if (fullScreen) return stateSet && screenSized;
+    const int cornerSlack = traits.keepsWindowState ? 0 : kMaxCornerOffset;
+    const bool onCorner = std::abs(w->x) <= cornerSlack && std::abs(w->y) <= cornerSlack;
+    if (fullScreen) return stateSet && screenSized && onCorner;
     return !stateSet && windowedAsTheDesktopGivesIt(*w, traits, screenSized);
 }
 
