@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
+
+#include "window_mode.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -16,9 +19,10 @@ namespace {
 
 constexpr double kConnectTimeout = 10.0;
 constexpr double kWindowTimeout = 20.0;
-// A window manager's start can take long on a machine loaded by the whole
-// suite.
+// A window manager's or compositor's start can take long on a machine
+// loaded by the whole suite.
 constexpr double kWindowManagerTimeout = 60.0;
+constexpr double kSessionTimeout = 60.0;
 constexpr double kPollSeconds = 0.05;
 constexpr double kFramePollSeconds = 0.15;
 constexpr double kShotPollSeconds = 0.1;
@@ -35,16 +39,24 @@ std::string testName() {
     return name;
 }
 
+// " name (pid)" for each, from /proc, for messages.
+std::string processNames(const std::vector<pid_t>& pids) {
+    std::string names;
+    for (pid_t pid : pids) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        names += " " + name + " (" + std::to_string(pid) + ")";
+    }
+    return names;
+}
+
 }  // namespace
 
 bool DemoOnDesktop::launchOnDesktop() {
     Launch how;
-    how.windowManager = GetParam() == Desktop::Openbox;
+    how.desktop = GetParam();
     return launch(how);
-}
-
-std::string desktopName(const ::testing::TestParamInfo<Desktop>& info) {
-    return info.param == Desktop::Openbox ? "Openbox" : "Bare";
 }
 
 int exitCodeOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
@@ -65,32 +77,59 @@ bool DemoTest::launch(const Launch& how) {
     if (how.setup) {
         EXPECT_TRUE(how.setup(runDir_)) << "cannot set up the images in " << runDir_;
     }
-    if (!(how.screen.empty() ? server_.start() : server_.start(how.screen))) {
-        ADD_FAILURE() << "Xvfb did not start";
-        return false;
-    }
-    if (!client_.connect(server_.displayName(), kConnectTimeout)) {
-        ADD_FAILURE() << "cannot connect to " << server_.displayName();
-        return false;
-    }
-    if (how.onServer && !how.onServer(server_.displayName())) {
-        ADD_FAILURE() << "cannot prepare the server " << server_.displayName();
-        return false;
-    }
-    if (how.windowManager && !startWindowManager()) return false;
+    if (!startSession(how)) return false;
     if (how.beforeProgram && !how.beforeProgram()) {
         ADD_FAILURE() << "the preparation before the program's start failed";
         return false;
     }
     const std::string program = how.program.empty() ? demoBinaryPath() : how.program;
     std::vector<std::string> arguments = how.arguments;
-    if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", server_.displayName()});
+    if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", xDisplay_});
     const auto displayBy =
         how.displayByArgument ? DemoProcess::DisplayBy::ArgumentsOnly : DemoProcess::DisplayBy::Variable;
-    if (!demo_.start(runDir_, server_.displayName(), program, arguments, displayBy)) {
+    if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy)) {
         ADD_FAILURE() << "cannot start " << program;
         return false;
     }
+    return findWindow();
+}
+
+std::string DemoTest::sessionDir() const { return runDir_ + ".session"; }
+
+bool DemoTest::startSession(const Launch& how) {
+    desktop_ = how.desktop;
+    if (!prepareEmptyDir(sessionDir())) {
+        ADD_FAILURE() << "cannot prepare " << sessionDir();
+        return false;
+    }
+    const DesktopTraits& traits = traitsOf(desktop_);
+    if (traits.wayland) {
+        const std::string log = sessionDir() + "/compositor.log";
+        if (!session_.start(desktop_, log, kSessionTimeout)) {
+            ADD_FAILURE() << traits.words << " did not let the test in within " << kSessionTimeout << " s; see "
+                          << log << " (bash tools/install_packages.sh test installs the desktops)";
+            return false;
+        }
+        xDisplay_ = session_.xDisplay();
+    } else {
+        if (!(how.screen.empty() ? server_.start() : server_.start(how.screen))) {
+            ADD_FAILURE() << "Xvfb did not start";
+            return false;
+        }
+        xDisplay_ = server_.displayName();
+    }
+    if (!client_.connect(xDisplay_, kConnectTimeout)) {
+        ADD_FAILURE() << "cannot connect to " << xDisplay_;
+        return false;
+    }
+    if (how.onServer && !how.onServer(xDisplay_)) {
+        ADD_FAILURE() << "cannot prepare the server " << xDisplay_;
+        return false;
+    }
+    return traits.wayland || traits.command.empty() || startWindowManager();
+}
+
+bool DemoTest::findWindow() {
     auto deadline = Clock::now() + std::chrono::duration<double>(kWindowTimeout);
     while (Clock::now() < deadline && demo_.alive()) {
         for (const WindowInfo& w : client_.topLevelWindows()) {
@@ -98,20 +137,25 @@ bool DemoTest::launch(const Launch& how) {
                 window_ = w.id;
                 windowSeen_ = Clock::now();
                 note("window_seen_s", sinceStart());
+                if (!watch_.watch(xDisplay_, window_)) {
+                    ADD_FAILURE() << "second connection to " << xDisplay_ << " failed";
+                    return false;
+                }
                 return true;
             }
         }
         pause(kPollSeconds);
     }
-    ADD_FAILURE() << "no viewable window titled \"" << kWindowTitle << "\" within " << kWindowTimeout
-                  << " s; program " << (demo_.alive() ? "still running" : "exited") << "; see " << runDir_;
+    ADD_FAILURE() << "no viewable window titled \"" << kWindowTitle << "\" on " << traitsOf(desktop_).words
+                  << " within " << kWindowTimeout << " s; program " << (demo_.alive() ? "still running" : "exited")
+                  << "; see " << runDir_;
     return false;
 }
 
 bool DemoTest::startWindowManager() {
-    const std::string readyFile = testOutputDir() + "/runs/" + testName() + ".window-manager-ready";
-    if (!windowManager_.start(server_.displayName(), readyFile)) {
-        ADD_FAILURE() << "cannot start openbox";
+    const char* words = traitsOf(desktop_).words;
+    if (!windowManager_.start(desktop_, xDisplay_, sessionDir())) {
+        ADD_FAILURE() << "cannot start " << words;
         return false;
     }
     const Clock::time_point started = Clock::now();
@@ -123,8 +167,9 @@ bool DemoTest::startWindowManager() {
         }
         pause(kPollSeconds);
     }
-    ADD_FAILURE() << "openbox did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
-                  << (windowManager_.alive() ? "still runs" : "exited");
+    ADD_FAILURE() << words << " did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
+                  << (windowManager_.alive() ? "still runs" : "exited") << "; see " << sessionDir()
+                  << "/window-manager.log (bash tools/install_packages.sh test installs the desktops)";
     return false;
 }
 
@@ -133,9 +178,19 @@ void DemoTest::TearDown() {
     const char* keep = std::getenv("E2E_KEEP_SHOTS");
     if (HasFailure() || (keep && *keep == '1')) dumpShots();
     demo_.kill();
-    windowManager_.stop();
+    watch_.disconnect();
     client_.disconnect();
+    endSession();
+}
+
+void DemoTest::endSession() {
+    windowManager_.stop();
     server_.stop();
+    if (!traitsOf(desktop_).wayland) return;
+    const std::vector<pid_t> outlived = session_.stop();
+    EXPECT_TRUE(outlived.empty()) << "processes of the session outlived the compositor:" << processNames(outlived);
+    const std::vector<pid_t> left = session_.processesLeft();
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the session still run after SIGKILL";
 }
 
 double DemoTest::sinceStart() const {
@@ -153,8 +208,21 @@ void DemoTest::pause(double seconds) {
 void DemoTest::waitUntilSinceWindow(double seconds) const { pause(seconds - sinceWindow()); }
 
 Image DemoTest::shot(const std::string& label) {
-    Image image = client_.captureScreen();
+    Image image;
+    if (traitsOf(desktop_).wayland) {
+        // A compositor's picture shows what the user sees; XWayland's root
+        // window holds nothing of it, its windows only what they drew.
+        std::optional<Image> composed = session_.screenshot();
+        image = composed ? *composed : client_.captureWindow(window_);
+        if (!composed) return keepShot(label, image);
+    } else {
+        image = client_.captureScreen();
+    }
     if (auto w = client_.window(window_)) image = crop(image, w->x, w->y, w->width, w->height);
+    return keepShot(label, image);
+}
+
+Image DemoTest::keepShot(const std::string& label, const Image& image) {
     if (shots_.size() >= kMaxKeptShots) shots_.erase(shots_.begin());
     shots_.emplace_back(label, image);
     return image;
@@ -200,6 +268,12 @@ bool DemoTest::waitForWindowSize(int width, int height, double timeoutSeconds) {
     return false;
 }
 
+bool DemoTest::waitForFullScreen(bool fullScreen, double timeoutSeconds) {
+    return waitForWindowMode(client_, window_, desktop_, fullScreen, timeoutSeconds);
+}
+
+std::string DemoTest::windowText() { return describeWindow(client_, window_); }
+
 bool DemoTest::framesKeepChanging(const std::string& label, double timeoutSeconds) {
     auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     Image previous = shot(label + "_a");
@@ -224,6 +298,25 @@ std::optional<std::pair<double, int>> DemoTest::escapeAndTimeExit(double timeout
     double seconds = std::chrono::duration<double>(demo_.exitTime() - sent).count();
     note("exit_after_esc_s", seconds);
     return std::make_pair(seconds, *status);
+}
+
+std::optional<DemoTest::TimedExit> DemoTest::timeExitAfter(const std::function<bool()>& action,
+                                                           double timeoutSeconds) {
+    const Clock::time_point called = Clock::now();
+    if (!action()) {
+        ADD_FAILURE() << "the action that should end the program failed";
+        return std::nullopt;
+    }
+    const Clock::time_point returned = Clock::now();
+    auto status = demo_.waitExit(timeoutSeconds);
+    if (!status) return std::nullopt;
+    TimedExit result;
+    result.fromCall = std::chrono::duration<double>(demo_.exitTime() - called).count();
+    result.fromReturn = std::chrono::duration<double>(demo_.exitTime() - returned).count();
+    result.status = *status;
+    note("exit_after_call_s", result.fromCall);
+    note("exit_after_return_s", result.fromReturn);
+    return result;
 }
 
 void DemoTest::note(const std::string& key, double value) {

@@ -1,7 +1,10 @@
-// The fixture of every end-to-end test: its own Xvfb, a run folder with the
-// images, the real program started in it, the program's window found in the
-// server's list, and screenshots kept so that a failing test leaves them
-// behind as PPM files in the test's build folder.
+// The fixture of every end-to-end test: a session of its own (an Xvfb,
+// bare or with a window manager, or a Wayland compositor with XWayland),
+// a run folder with the images, the real program started in it, the
+// program's window found in the X server's list, and screenshots kept so
+// that a failing test leaves them behind as PPM files in the test's build
+// folder. The desktops are the table of desktop.h; DemoOnDesktop takes one
+// as the test's parameter.
 #pragma once
 #include <functional>
 #include <optional>
@@ -12,17 +15,28 @@
 #include <gtest/gtest.h>
 
 #include "demo_process.h"
+#include "desktop.h"
 #include "pixel_checks.h"
+#include "wayland_session.h"
 #include "window_manager.h"
 #include "x_client.h"
+#include "x_window_watch.h"
 #include "xvfb_server.h"
 
 namespace e2e {
 
+// The screen of the tests' X servers and of the Wayland outputs they set
+// (the cage kiosk's output is its own 1280 x 720).
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 // The program's window after f takes it out of full screen.
 constexpr int kWindowedSide = 512;
+// Seconds of the program's clock. ESC in its first second ends nothing
+// (the stored whole second is 0, which means not exiting); the fade-in is
+// over at two seconds. sinceWindow() reads no more than the program's
+// clock, so waiting until sinceWindow() reaches one of them is enough.
+constexpr double kEscapeIgnoredUntil = 1.0;
+constexpr double kFadeInEnd = 2.0;
 // freeglut without a window manager may leave the full-screen window a
 // pixel off the screen's corner; its size must still be the screen's.
 constexpr int kMaxCornerOffset = 2;
@@ -45,14 +59,16 @@ protected:
         bool emptyFolder = false;
         // The command to start; the built program when empty.
         std::string program;
-        // Start openbox first and wait until it manages the screen.
-        bool windowManager = false;
+        // The session the program runs in; the window manager or the
+        // compositor is up and takes windows before the program starts.
+        Desktop desktop = Desktop::Bare;
         // Give the display as "-display NAME" in front of the arguments and
         // leave DISPLAY unset, so that only the passed-on argument finds it.
         bool displayByArgument = false;
         // Further arguments for the program.
         std::vector<std::string> arguments;
-        // The server's screen; Xvfb's default of the tests when empty.
+        // The server's screen; Xvfb's default of the tests when empty. Not
+        // for a Wayland desktop, whose compositor sets its output.
         std::string screen;
         // Runs once the test's client is connected, before any window
         // manager or the program starts (RandR monitors, for one).
@@ -97,6 +113,10 @@ protected:
     std::string windowSizeText();
     // Polls the window list until the program's window has this size.
     bool waitForWindowSize(int width, int height, double timeoutSeconds);
+    // Polls until the window is full screen or windowed, as the session's
+    // desktop shows it (window_mode.h); "W x H, state" for messages.
+    bool waitForFullScreen(bool fullScreen, double timeoutSeconds);
+    std::string windowText();
     // Takes captures until two in a row differ by enough pixels.
     bool framesKeepChanging(const std::string& label, double timeoutSeconds);
 
@@ -107,37 +127,58 @@ protected:
     // the seconds and the wait status, or nothing if it is still running
     // after timeoutSeconds.
     std::optional<std::pair<double, int>> escapeAndTimeExit(double timeoutSeconds);
+    // Runs the action (a compositor's tool, a key) and waits for the exit;
+    // the seconds from the call's start and from its end to the exit, and
+    // the wait status.
+    struct TimedExit {
+        double fromCall = 0, fromReturn = 0;
+        int status = 0;
+    };
+    std::optional<TimedExit> timeExitAfter(const std::function<bool()>& action, double timeoutSeconds);
 
     // Records a measured figure in the test's XML output and on stdout.
     void note(const std::string& key, double value);
 
+    // The X display the program is on: the Xvfb's, or the compositor's
+    // XWayland.
+    const std::string& xDisplay() const { return xDisplay_; }
+
     std::string runDir_;
+    Desktop desktop_ = Desktop::Bare;
     XvfbServer server_;
     WindowManager windowManager_;
+    WaylandSession session_;
     XClient client_;
+    // A second connection, watching the program's window once it is seen.
+    XWindowWatch watch_;
     DemoProcess demo_;
     unsigned long window_ = 0;
 
 private:
+    // The window manager's or compositor's files, beside the run folder,
+    // which holds only what the program finds and writes.
+    std::string sessionDir() const;
+    bool startSession(const Launch& how);
     bool startWindowManager();
+    bool findWindow();
+    void endSession();
+    Image keepShot(const std::string& label, const Image& image);
     void dumpShots() const;
 
+    std::string xDisplay_;
     Clock::time_point windowSeen_{};
     std::vector<std::pair<std::string, Image>> shots_;
 };
 
-// Where a test runs the program: on the bare X server, or with openbox
-// managing it as on a desktop.
-enum class Desktop { Bare, Openbox };
-
-// The fixture of tests that run on both.
+// The fixture of tests that run on several desktops: the parameter is the
+// desktop, printed in words.
 class DemoOnDesktop : public DemoTest, public ::testing::WithParamInterface<Desktop> {
 protected:
     bool launchOnDesktop();
 };
 
-// "Bare" or "Openbox", for the names of the test cases.
-std::string desktopName(const ::testing::TestParamInfo<Desktop>& info);
+// Tests that judge the picture at the tests' screen size run on the bare
+// server and under openbox; the desktop matrix runs on all of them.
 #define PYRELUX_ON_EACH_DESKTOP(suite) \
     INSTANTIATE_TEST_SUITE_P(Desktop, suite, ::testing::Values(Desktop::Bare, Desktop::Openbox), desktopName)
 

@@ -27,11 +27,11 @@ std::string runName() {
 
 }  // namespace
 
-bool FrameCountingTest::startCounting(bool windowManager) {
+bool FrameCountingTest::startCounting(Desktop desktop) {
     const std::string name = runName();
     countFile_ = testOutputDir() + "/runs/" + name + ".swaps";
     Launch how;
-    how.windowManager = windowManager;
+    how.desktop = desktop;
     how.program = writeCountingCommand(name, countFile_);
     return launch(how) && framesAfter(0, kFirstFrameLimit).has_value();
 }

@@ -20,7 +20,7 @@ protected:
 
     // Starts the program counting its frames (under openbox if asked); true
     // once its first frame is presented.
-    bool startCounting(bool windowManager);
+    bool startCounting(Desktop desktop);
     long frames() const;
     // Seconds until a frame beyond `count` is presented, or nothing within
     // the limit.

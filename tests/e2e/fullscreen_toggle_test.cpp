@@ -42,7 +42,7 @@ protected:
 
     bool launchOn(Desktop desktop) {
         Launch how;
-        how.windowManager = desktop == Desktop::Openbox;
+        how.desktop = desktop;
         return launch(how);
     }
 
@@ -113,7 +113,7 @@ TEST_P(FullScreenHeld, EndsInTheStateThePressesItReceivedName) {
     const Desktop desktop = std::get<0>(GetParam());
     const int heldPresses = std::get<1>(GetParam());
     Launch how;
-    how.windowManager = desktop == Desktop::Openbox;
+    how.desktop = desktop;
     ASSERT_TRUE(launch(how));
     ASSERT_TRUE(waitForWindowMode(client_, window_, desktop, true, kModeTimeout))
         << "did not start full screen: " << describeWindow(client_, window_);

@@ -41,7 +41,7 @@ DenseArea planetIn(const Image& image) {
 using HiddenForAMinute = FrameCountingTest;
 
 TEST_F(HiddenForAMinute, SceneGoesOnFromWhereItWasLit) {
-    ASSERT_TRUE(startCounting(false)) << "no frames from the program";
+    ASSERT_TRUE(startCounting(Desktop::Bare)) << "no frames from the program";
     waitUntilSinceWindow(kHideAfter);
     const Image before = shot("before_hiding");
     ASSERT_TRUE(client_.unmapWindow(window_));

@@ -35,23 +35,23 @@ enum class Hiding { Unmapped, Minimised, Covered, MarkedHidden, MarkedIconic, No
 struct HidingCase {
     const char* name;
     Hiding hiding;
-    bool windowManager;
+    Desktop desktop;
 };
 
 const HidingCase kCases[] = {
     // A bare server: another client unmaps the window.
-    {"UnmappedOnBareServer", Hiding::Unmapped, false},
+    {"UnmappedOnBareServer", Hiding::Unmapped, Desktop::Bare},
     // openbox minimises it (it unmaps it), or another full-screen window
     // covers it.
-    {"MinimisedUnderOpenbox", Hiding::Minimised, true},
-    {"CoveredUnderOpenbox", Hiding::Covered, true},
+    {"MinimisedUnderOpenbox", Hiding::Minimised, Desktop::Openbox},
+    {"CoveredUnderOpenbox", Hiding::Covered, Desktop::Openbox},
     // A window manager that keeps a minimised window mapped (mutter) marks
     // it so; each mark alone says hidden.
-    {"MarkedHiddenWhileMapped", Hiding::MarkedHidden, false},
-    {"MarkedIconicWhileMapped", Hiding::MarkedIconic, false},
+    {"MarkedHiddenWhileMapped", Hiding::MarkedHidden, Desktop::Bare},
+    {"MarkedIconicWhileMapped", Hiding::MarkedIconic, Desktop::Bare},
     // A tiling window manager's workspace that is not shown: the window's
     // parent is unmapped, the window gets no event of its own.
-    {"NotViewableInUnmappedParent", Hiding::NotViewable, false},
+    {"NotViewableInUnmappedParent", Hiding::NotViewable, Desktop::Bare},
 };
 
 void PrintTo(const HidingCase& c, std::ostream* out) { *out << c.name; }
@@ -61,7 +61,7 @@ protected:
     // Starts the program and prepares what the hiding needs; true once
     // frames are coming.
     bool startCounting() {
-        if (!FrameCountingTest::startCounting(GetParam().windowManager)) return false;
+        if (!FrameCountingTest::startCounting(GetParam().desktop)) return false;
         if (GetParam().hiding == Hiding::NotViewable) {
             parent_ = client_.reparentIntoNewParent(window_);
             if (parent_ == 0) return false;
@@ -166,7 +166,7 @@ using MinimisedWindowClose = FrameCountingTest;
 // The window manager's close reaches a minimised program, which draws no
 // frame: GLUT takes WM_DELETE_WINDOW between frames.
 TEST_F(MinimisedWindowClose, CloseRequestEndsTheProgramWithStatusZero) {
-    ASSERT_TRUE(startCounting(true)) << "no frames from the program";
+    ASSERT_TRUE(startCounting(Desktop::Openbox)) << "no frames from the program";
     ASSERT_TRUE(client_.iconifyWindow(window_));
     XWindowWatch watch;
     ASSERT_TRUE(watch.watch(server_.displayName(), window_));

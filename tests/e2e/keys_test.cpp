@@ -45,7 +45,6 @@ constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
 // whole second: the program's clock, started a little after that, then
 // reads a little less, and the exit should come about 2.3 s later, within
 // kExitMin and kExitMax.
-constexpr double kEscapeNotBefore = 2.0;  // after the fade-in
 constexpr double kEscapeFraction = 0.4;
 // An ESC in the first second is judged only if it was surely handled in
 // it: sent early enough to leave room for a slow frame before the second
@@ -191,7 +190,7 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
 TEST_P(KeysOnDesktop, FTogglesBetweenA512WindowAndFullScreen) {
     ASSERT_TRUE(launchOnDesktop());
     ASSERT_TRUE(waitForWindowSize(kScreenWidth, kScreenHeight, 10.0));
-    waitUntilSinceWindow(2.0);
+    waitUntilSinceWindow(kFadeInEnd);
     ASSERT_TRUE(tap('f'));
     EXPECT_TRUE(waitForWindowSize(kWindowedSide, kWindowedSide, 5.0))
         << "f did not give a 512 x 512 window; it is " << windowSizeText();
@@ -207,7 +206,7 @@ TEST_P(KeysOnDesktop, EscapeFadesOutAndExitsWithStatusZero) {
     // The program's clock started after ours and before its window was seen:
     // send the key at a whole second plus kEscapeFraction by our clock, past
     // the fade-in and past the program's first second by its clock.
-    double at = std::ceil(std::max(kEscapeNotBefore, windowDelay() + 1.0) - kEscapeFraction) + kEscapeFraction;
+    double at = std::ceil(std::max(kFadeInEnd, windowDelay() + kEscapeIgnoredUntil) - kEscapeFraction) + kEscapeFraction;
     note("escape_at_since_start_s", at);
     pause(at - sinceStart());
     shot("before_escape");  // kept for the failure dump

@@ -10,14 +10,13 @@ namespace {
 
 constexpr double kModeTimeout = 6.0;
 constexpr double kExitTimeout = 8.0;
-constexpr double kEscapeNotBefore = 1.5;  // seconds after the window appeared
 
 using StaleWindowManager = DemoTest;
 
 TEST_F(StaleWindowManager, ProgramStartsAnswersKeysAndQuits) {
     unsigned long staleCheck = 0;
     Launch how;
-    how.windowManager = true;
+    how.desktop = Desktop::Openbox;
     how.beforeProgram = [&] {
         windowManager_.killWithoutTidying();
         staleCheck = client_.windowManagerCheck();
@@ -36,7 +35,7 @@ TEST_F(StaleWindowManager, ProgramStartsAnswersKeysAndQuits) {
     ASSERT_TRUE(tap('f'));
     EXPECT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, true, kModeTimeout))
         << "the second f did not return to full screen: " << describeWindow(client_, window_);
-    waitUntilSinceWindow(kEscapeNotBefore);  // ESC in the first second ends nothing
+    waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
     EXPECT_EQ(exitCodeOf(exit->second), 0);

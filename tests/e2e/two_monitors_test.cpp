@@ -19,9 +19,6 @@ const std::vector<Monitor> kMonitors = {{"left", 0, 0, 1024, 768}, {"right", 102
 constexpr double kFullScreenTimeout = 10.0;
 constexpr double kKeyTimeout = 4.0;
 constexpr double kExitTimeout = 6.0;
-// ESC in the program's first second is ignored; from two seconds on, past
-// the fade-in, it starts the fade-out.
-constexpr double kEscapeNotBefore = 2.0;
 
 // Text rows as the keyboard tests count them; the readout "%3d Frame/Sec"
 // starts 120 pixels left of the window's right edge.
@@ -51,7 +48,7 @@ protected:
     bool launchOnTwoMonitors(bool windowManager) {
         Launch how;
         how.screen = kWideScreen;
-        how.windowManager = windowManager;
+        how.desktop = windowManager ? Desktop::Openbox : Desktop::Bare;
         how.onServer = [](const std::string& display) {
             if (!defineMonitors(display, kMonitors)) return false;
             const std::vector<Monitor> seen = listMonitors(display);
@@ -127,7 +124,7 @@ TEST_F(TwoMonitors, UnderOpenboxFullScreenCoversOneMonitorAndTextStaysInTheWindo
     EXPECT_EQ(waitForMonitorSizedWindow(5.0), monitor)
         << "second f did not cover the same monitor again; the window is " << geometryText();
 
-    waitUntilSinceWindow(kEscapeNotBefore);
+    waitUntilSinceWindow(kFadeInEnd);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
@@ -135,7 +132,7 @@ TEST_F(TwoMonitors, UnderOpenboxFullScreenCoversOneMonitorAndTextStaysInTheWindo
 
 TEST_F(TwoMonitors, OnTheBareServerFullScreenCoversTheWholeScreen) {
     ASSERT_TRUE(launchOnTwoMonitors(false));
-    waitUntilSinceWindow(kEscapeNotBefore);
+    waitUntilSinceWindow(kFadeInEnd);
     EXPECT_TRUE(waitForWindowSize(kWideWidth, kScreenHeight, kFullScreenTimeout))
         << "full screen is not the whole X screen; the window is " << geometryText();
     auto w = client_.window(window_);

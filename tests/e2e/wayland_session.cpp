@@ -7,6 +7,7 @@
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -34,16 +35,42 @@ constexpr const char* kHarmlessKey = "x";
 // longer on a loaded machine, before the keys that count.
 constexpr const char* kKeymapPauseMs = "300";
 
-// The session's configuration: XWayland from the start, the output at the
-// size the tests measure, and, once XWayland runs, root's clients let in
-// and the session's addresses written where the test waits for them.
-constexpr const char* kConfig =
-    "xwayland force\n"
-    "output HEADLESS-1 mode 1024x768\n"
-    "exec sh -c 'xhost +si:localuser:root >/dev/null && "
-    "printf \"%s\\n%s\\n%s\\n\" \"$DISPLAY\" \"$WAYLAND_DISPLAY\" \"$SWAYSOCK\" "
-    "> \"$XDG_RUNTIME_DIR/session-ready.part\" && "
-    "mv \"$XDG_RUNTIME_DIR/session-ready.part\" \"$XDG_RUNTIME_DIR/session-ready\"'\n";
+constexpr const char* kConfigFileName = "config";
+constexpr const char* kReadyScriptName = "session-ready.sh";
+constexpr const char* kWaylandDisplayName = "wayland-test";
+
+// The session's client: once XWayland runs, it lets root's clients in and
+// writes the session's addresses where the test waits for them. With
+// "stay" it lives as long as the compositor that started it, for a
+// compositor that ends with its client (mutter, cage).
+constexpr const char* kReadyScript =
+    "#!/bin/sh\n"
+    "xhost +si:localuser:root >/dev/null &&\n"
+    "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" \"${SWAYSOCK:-}\" "
+    "> \"$XDG_RUNTIME_DIR/session-ready.part\" &&\n"
+    "mv \"$XDG_RUNTIME_DIR/session-ready.part\" \"$XDG_RUNTIME_DIR/session-ready\" || exit 1\n"
+    "if [ \"${1:-}\" = stay ]; then exec tail -f /dev/null --pid=\"$PPID\"; fi\n";
+
+// The process's name as /proc has it.
+std::string processName(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Every word with the session's files in place of the table's words.
+std::string filledIn(std::string text, const std::string& runtimeDir) {
+    const std::pair<const char*, std::string> words[] = {
+        {kConfigWord, runtimeDir + "/" + kConfigFileName},
+        {kReadyWord, runtimeDir + "/" + kReadyScriptName},
+        {kWaylandWord, kWaylandDisplayName}};
+    for (const auto& [word, value] : words) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + value.size()))
+            text.replace(at, std::char_traits<char>::length(word), value);
+    }
+    return text;
+}
 
 bool runningAsRoot() { return geteuid() == 0; }
 
@@ -88,27 +115,42 @@ std::vector<std::string> WaylandSession::asSessionUser(const std::vector<std::st
     return command;
 }
 
-bool WaylandSession::writeConfig() const {
-    const std::string path = runtimeDir_ + "/config";
-    std::ofstream out(path);
-    out << kConfig;
-    out.close();
-    return out.good() && handFolderToSessionUser(path);
+bool WaylandSession::writeFiles(const DesktopTraits& traits) const {
+    const std::string config = runtimeDir_ + "/" + kConfigFileName;
+    const std::string script = runtimeDir_ + "/" + kReadyScriptName;
+    std::ofstream configOut(config);
+    configOut << filledIn(traits.config, runtimeDir_);
+    configOut.close();
+    std::ofstream scriptOut(script);
+    scriptOut << kReadyScript;
+    scriptOut.close();
+    return configOut.good() && scriptOut.good() && chmod(script.c_str(), 0755) == 0 &&
+           handFolderToSessionUser(config) && handFolderToSessionUser(script);
 }
 
-bool WaylandSession::start(const std::string& logFile, double timeoutSeconds) {
+std::vector<std::string> WaylandSession::commandLine(const DesktopTraits& traits) const {
+    std::vector<std::string> argv;
+    for (const std::string& word : traits.command) argv.push_back(filledIn(word, runtimeDir_));
+    return asSessionUser(argv);
+}
+
+bool WaylandSession::start(Desktop desktop, const std::string& logFile, double timeoutSeconds) {
+    const DesktopTraits& traits = traitsOf(desktop);
+    desktop_ = desktop;
     char folder[] = "/tmp/pyrelux-wayland-XXXXXX";
     if (!mkdtemp(folder)) return false;
     runtimeDir_ = folder;
-    if (!handFolderToSessionUser(runtimeDir_) || !writeConfig()) return false;
+    // The folder is the session's XDG_RUNTIME_DIR: its user's alone.
+    if (chmod(runtimeDir_.c_str(), 0700) != 0 || !handFolderToSessionUser(runtimeDir_) || !writeFiles(traits))
+        return false;
 
-    Command sway;
-    sway.argv = asSessionUser({"sway", "--config", runtimeDir_ + "/config"});
-    sway.clearEnvironment = true;
-    sway.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_, "WLR_BACKENDS=headless",
-                "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"};
-    sway.outputFile = logFile;
-    pid_ = startCommand(sway);
+    Command compositor;
+    compositor.argv = commandLine(traits);
+    compositor.clearEnvironment = true;
+    compositor.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_};
+    compositor.env.insert(compositor.env.end(), traits.env.begin(), traits.env.end());
+    compositor.outputFile = logFile;
+    pid_ = startCommand(compositor);
     if (pid_ < 0) return false;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (Clock::now() < deadline && alive()) {
@@ -151,7 +193,25 @@ std::vector<pid_t> WaylandSession::processesLeft() const {
     return left;
 }
 
+// The compositor among the session's processes; under dbus-run-session it
+// is not the process the test started.
+pid_t WaylandSession::compositorPid() const {
+    if (desktop_ != Desktop::MutterWayland) return pid_;
+    for (pid_t pid : processesLeft()) {
+        if (processName(pid) == "mutter") return pid;
+    }
+    return -1;
+}
+
 std::vector<pid_t> WaylandSession::stop() {
+    // A compositor under dbus-run-session is ended itself: the session bus
+    // then goes with dbus-run-session, which waits for it.
+    const pid_t compositor = compositorPid();
+    if (compositor > 0 && compositor != pid_) {
+        kill(compositor, SIGTERM);
+        const auto ended = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
+        while (alive() && Clock::now() < ended) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
     if (pid_ > 0) terminateAndReap(pid_, kStopGraceSeconds);
     pid_ = -1;
     // XWayland and the session's clients end with the compositor.
@@ -192,6 +252,7 @@ bool WaylandSession::typeKeys(const std::vector<std::string>& wtypeArgs) {
 }
 
 std::optional<Image> WaylandSession::screenshot() {
+    if (desktop_ == Desktop::MutterWayland) return std::nullopt;
     const std::string path = runtimeDir_ + "/" + kShotFileName;
     std::error_code ec;
     fs::remove(path, ec);

@@ -1,15 +1,17 @@
-// A headless Wayland session for one test: sway with its headless backend
-// and XWayland, one 1024 x 768 output, run as an unprivileged user when the
-// test runs as root (sway refuses root), with a runtime folder of its own.
-// Root's X clients are let in from inside the session (xhost), so the test
-// and the program reach the XWayland display; the Wayland tools (wtype,
-// grim, swaymsg) run as the session's user.
+// A headless Wayland session for one test: a compositor of the desktop
+// table (sway, mutter, cage) with XWayland, run as an unprivileged user
+// when the test runs as root (the compositors refuse root or want a user's
+// session), with a runtime folder of its own. A client of the session lets
+// root's X clients in (xhost) and writes the session's addresses, so the
+// test and the program reach the XWayland display; the Wayland tools
+// (wtype, grim, swaymsg) run as the session's user.
 #pragma once
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+#include "desktop.h"
 #include "screenshot.h"
 
 namespace e2e {
@@ -21,11 +23,12 @@ public:
     WaylandSession& operator=(const WaylandSession&) = delete;
     ~WaylandSession();
 
-    // Starts the compositor and waits until its XWayland display lets the
-    // test in; false on failure or after timeoutSeconds. The compositor's
-    // talk goes to logFile.
-    bool start(const std::string& logFile, double timeoutSeconds);
-    // Ends the compositor, waits a bounded time for everything of the
+    // Starts the desktop's compositor and waits until its XWayland display
+    // lets the test in; false on failure or after timeoutSeconds. The
+    // compositor's talk goes to logFile.
+    bool start(Desktop desktop, const std::string& logFile, double timeoutSeconds);
+    // Ends the compositor (the process of that name, not the session bus
+    // around it), waits a bounded time for everything of the
     // session to end with it, kills what has not and removes the runtime
     // folder. Returns the processes that had to be killed.
     std::vector<pid_t> stop();
@@ -43,7 +46,8 @@ public:
     // its keymap, so every call leads with a key that the program ignores
     // and a pause.
     bool typeKeys(const std::vector<std::string>& wtypeArgs);
-    // The output as the compositor composes it (grim).
+    // The output as the compositor composes it (grim, on the wlroots
+    // compositors); nothing where the compositor does not offer it.
     std::optional<Image> screenshot();
 
     // Processes still running with this session's runtime folder in their
@@ -52,10 +56,13 @@ public:
 
 private:
     std::vector<std::string> asSessionUser(const std::vector<std::string>& argv) const;
-    bool writeConfig() const;
+    bool writeFiles(const DesktopTraits& traits) const;
+    std::vector<std::string> commandLine(const DesktopTraits& traits) const;
     bool readReadyFile();
+    pid_t compositorPid() const;
 
     pid_t pid_ = -1;
+    Desktop desktop_ = Desktop::Sway;
     std::string runtimeDir_;
     std::string xDisplay_;
     std::string waylandDisplay_;

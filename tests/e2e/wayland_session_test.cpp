@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "scene_regions.h"
-#include "wayland_fixture.h"
+#include "demo_fixture.h"
 
 namespace e2e {
 namespace {
@@ -20,7 +20,6 @@ constexpr double kFullScreenTimeout = 10.0;
 constexpr double kKeyTimeout = 4.0;
 // After the first message line's three seconds, with room for slow frames.
 constexpr double kFirstMessageGone = 4.5;
-constexpr double kPastFadeIn = 2.5;
 
 // The manual camera measures the pointer from this window position and
 // warps it back there after every move.
@@ -69,7 +68,15 @@ double glowOffset(const Image& image) {
     return glow ? std::hypot(glow->first - kScreenWidth / 2.0, glow->second - kScreenHeight / 2.0) : INFINITY;
 }
 
-using WaylandSession = WaylandDemoTest;
+// sway through XWayland, keys typed through its virtual keyboard.
+class WaylandSession : public DemoTest {
+protected:
+    bool launch() {
+        Launch how;
+        how.desktop = Desktop::Sway;
+        return DemoTest::launch(how);
+    }
+};
 
 TEST_F(WaylandSession, OpensFullScreenAndTakesKeysTypedThroughTheCompositor) {
     ASSERT_TRUE(launch());
@@ -140,7 +147,7 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
 TEST_F(WaylandSession, FLeavesFullScreenAndFAgainReturnsAndTheWindowSettles) {
     ASSERT_TRUE(launch());
     ASSERT_TRUE(waitForFullScreen(true, kFullScreenTimeout)) << windowText();
-    waitUntilSinceWindow(kPastFadeIn);
+    waitUntilSinceWindow(kFadeInEnd);
 
     // A tiling compositor gives the window its tile, never 512 x 512.
     ASSERT_TRUE(session_.typeKeys({"f"}));
@@ -161,7 +168,7 @@ TEST_F(WaylandSession, FLeavesFullScreenAndFAgainReturnsAndTheWindowSettles) {
 
 TEST_F(WaylandSession, EscapeFadesOutAndExitsWithStatusZero) {
     ASSERT_TRUE(launch());
-    waitUntilSinceWindow(kPastFadeIn);
+    waitUntilSinceWindow(kFadeInEnd);
     auto exit = timeExitAfter([&] { return session_.typeKeys({"-k", "Escape"}); }, kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->status), 0);

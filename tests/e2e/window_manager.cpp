@@ -1,11 +1,18 @@
-// Starting and stopping openbox for one test.
+// Starting, judging ready and stopping one test's X11 window manager.
 #include "window_manager.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "xvfb_server.h"
 
@@ -13,35 +20,104 @@ namespace e2e {
 namespace {
 
 constexpr double kGraceSeconds = 3.0;
+constexpr int kReapPollMs = 20;
 
-[[noreturn]] void execOpenbox(const std::string& display, const std::string& startup, pid_t parent) {
+// Every word of the table's command, with the configuration's path in
+// place of kConfigWord.
+std::vector<std::string> commandLine(const DesktopTraits& traits, const std::string& configPath) {
+    std::vector<std::string> argv;
+    for (const std::string& word : traits.command) argv.push_back(word == kConfigWord ? configPath : word);
+    return argv;
+}
+
+[[noreturn]] void execWindowManager(const std::vector<std::string>& argv, const std::string& display,
+                                    const std::string& log, const std::string& home, pid_t parent) {
     dieWithParent(parent);
-    silenceStandardStreams();
+    setpgid(0, 0);
+    const int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+    }
     setenv("DISPLAY", display.c_str(), 1);
-    // No session manager: there is none on a test's server.
-    execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
+    // Settings and caches of its own, and no session manager to talk to.
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_CACHE_HOME", home.c_str(), 1);
+    unsetenv("SESSION_MANAGER");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
+}
+
+int redirectRefused = 0;
+int noteRefusal(Display*, XErrorEvent* error) {
+    if (error->error_code == BadAccess) redirectRefused = 1;
+    return 0;
+}
+
+// Someone holds SubstructureRedirect on the root: a second selection of
+// it fails with BadAccess.
+bool rootRedirected(Display* display) {
+    redirectRefused = 0;
+    XErrorHandler previous = XSetErrorHandler(noteRefusal);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+    XSync(display, False);
+    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return redirectRefused != 0;
+}
+
+// The root's _NET_SUPPORTING_WM_CHECK names a window that names itself.
+bool checkWindowNamed(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) != Success)
+        return false;
+    const bool named = data && count == 1;
+    if (data) XFree(data);
+    return named;
 }
 
 }  // namespace
 
 WindowManager::~WindowManager() { stop(); }
 
-bool WindowManager::start(const std::string& display, const std::string& readyFile) {
-    readyFile_ = readyFile;
-    std::error_code ec;
-    std::filesystem::remove(readyFile_, ec);
-    const std::string startup = "touch '" + readyFile_ + "'";
+bool WindowManager::start(Desktop desktop, const std::string& display, const std::string& folder) {
+    const DesktopTraits& traits = traitsOf(desktop);
+    display_ = display;
+    keepsWindowState_ = traits.keepsWindowState;
+    const std::string configPath = folder + "/window-manager.conf";
+    if (*traits.config) {
+        std::ofstream config(configPath);
+        config << traits.config;
+        if (!config.good()) return false;
+    }
+    const std::vector<std::string> argv = commandLine(traits, configPath);
+    if (argv.empty()) return false;
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execOpenbox(display, startup, parent);
+    if (pid_ == 0) execWindowManager(argv, display, folder + "/window-manager.log", folder, parent);
+    setpgid(pid_, pid_);
     return true;
 }
 
 bool WindowManager::ready() const {
-    std::error_code ec;
-    return !readyFile_.empty() && std::filesystem::exists(readyFile_, ec);
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) return false;
+    const bool ready = rootRedirected(display) && (!keepsWindowState_ || checkWindowNamed(display));
+    XCloseDisplay(display);
+    return ready;
 }
 
 bool WindowManager::alive() {
@@ -53,13 +129,23 @@ bool WindowManager::alive() {
 }
 
 void WindowManager::stop() {
-    if (pid_ > 0) terminateAndReap(pid_, kGraceSeconds);
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGraceSeconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReapPollMs));
+    }
+    // What is left of the group (a session bus, a helper) goes at once.
+    ::kill(-pid_, SIGKILL);
+    waitpid(pid_, &status, WNOHANG);
     pid_ = -1;
 }
 
 void WindowManager::killWithoutTidying() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
+    ::kill(-pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -1,8 +1,12 @@
-// openbox on a test's own X server, for runs that see the program the way a
-// desktop does: the window manager is up before the program starts.
+// An X11 window manager of the desktop table on a test's own X server, for
+// runs that see the program the way a desktop does: the window manager is
+// up before the program starts. It runs in a process group of its own, so
+// that a session bus started with it (dbus-run-session) ends with it.
 #pragma once
 #include <string>
 #include <sys/types.h>
+
+#include "desktop.h"
 
 namespace e2e {
 
@@ -13,15 +17,17 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
     ~WindowManager();
 
-    // Starts openbox on the display; false if it could not be started.
-    // openbox announces itself on the root window before it takes windows;
-    // once it does, it runs its start-up command, which creates readyFile.
-    bool start(const std::string& display, const std::string& readyFile);
-    // True once openbox takes windows.
+    // Starts the desktop's window manager on the display, its
+    // configuration and its talk (log.txt) in folder; false if it could
+    // not be started.
+    bool start(Desktop desktop, const std::string& display, const std::string& folder);
+    // True once it takes windows: it redirects the root window's children
+    // and, if it keeps the freedesktop hints, names its check window.
     bool ready() const;
-    // True while openbox has not exited (reaps it if it has).
+    // True while it has not exited (reaps it if it has).
     bool alive();
-    // Terminates and reaps it (bounded wait, then SIGKILL).
+    // Terminates its process group and reaps it (bounded wait, then
+    // SIGKILL).
     void stop();
     // Ends it at once with SIGKILL, as a crash would: it cannot tidy up, so
     // the root window still names its check window, which is gone.
@@ -29,7 +35,8 @@ public:
 
 private:
     pid_t pid_ = -1;
-    std::string readyFile_;
+    std::string display_;
+    bool keepsWindowState_ = false;
 };
 
 }  // namespace e2e

@@ -1,23 +1,42 @@
-// The window's full-screen or windowed state as the test's connection sees it.
+// The window's full-screen or windowed state as the test's connection sees
+// it, judged by what the desktop's row of the table says f gives.
 #include "window_mode.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
 namespace {
 constexpr int kPollMs = 20;
+
+bool windowedAsTheDesktopGivesIt(const WindowInfo& w, const DesktopTraits& traits, bool screenSized) {
+    switch (traits.windowed) {
+        case Windowed::Exact512:
+            return w.width == kWindowedSide && w.height == kWindowedSide;
+        case Windowed::Tile:
+            return !screenSized && w.width > kWindowedSide && w.height > kWindowedSide;
+        case Windowed::StateOnly:
+            return screenSized;
+    }
+    return false;
 }
+
+}  // namespace
 
 bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen) {
     auto w = client.window(window);
     if (!w) return false;
-    const bool screenSized = w->width == kScreenWidth && w->height == kScreenHeight;
-    if (desktop == Desktop::Bare) {
-        return fullScreen ? screenSized : w->width == kWindowedSide && w->height == kWindowedSide;
-    }
-    const bool stateSet = client.fullScreenState(window);
-    return fullScreen ? stateSet && screenSized : !stateSet && !screenSized;
+    const DesktopTraits& traits = traitsOf(desktop);
+    const bool screenSized = w->width == client.screenWidth() && w->height == client.screenHeight();
+    // Without the freedesktop hints only the size tells, and freeglut may
+    // leave the window a pixel off the corner; a window manager that keeps
+    // them puts it on the corner.
+    const bool stateSet = traits.keepsWindowState ? client.fullScreenState(window) : fullScreen;
+    const int cornerSlack = traits.keepsWindowState ? 0 : kMaxCornerOffset;
+    const bool onCorner = std::abs(w->x) <= cornerSlack && std::abs(w->y) <= cornerSlack;
+    if (fullScreen) return stateSet && screenSized && onCorner;
+    return !stateSet && windowedAsTheDesktopGivesIt(*w, traits, screenSized);
 }
 
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,
@@ -33,8 +52,8 @@ bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, b
 std::string describeWindow(XClient& client, unsigned long window) {
     auto w = client.window(window);
     if (!w) return "gone";
-    return std::to_string(w->width) + " x " + std::to_string(w->height) +
-           (client.fullScreenState(window) ? ", full-screen state" : ", no full-screen state");
+    return std::to_string(w->width) + " x " + std::to_string(w->height) + "+" + std::to_string(w->x) + "+" +
+           std::to_string(w->y) + (client.fullScreenState(window) ? ", full-screen state" : ", no full-screen state");
 }
 
 }  // namespace e2e

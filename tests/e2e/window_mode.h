@@ -1,6 +1,7 @@
 // Whether the program's window is in the state its full-screen key names,
-// judged as each desktop shows it: on the bare server by its size alone, under
-// a window manager by the state the manager keeps for it.
+// judged as each desktop shows it: without the freedesktop hints (the bare
+// server, twm) by its size alone, elsewhere also by the state the window
+// manager keeps for it; windowed as the desktop's row of the table says.
 #pragma once
 #include <string>
 
@@ -8,10 +9,9 @@
 
 namespace e2e {
 
-// Full screen is the screen's size (and, under a window manager, its
-// full-screen state); windowed is 512 x 512 on the bare server and anything
-// not full screen under a window manager, which places and sizes the window
-// itself.
+// Full screen is the screen's size (and the full-screen state where the
+// desktop keeps it); windowed is 512 x 512, the tiling's window or, in a
+// kiosk, the output's size without the full-screen state.
 bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen);
 // Polls until the window is in the mode or timeoutSeconds have passed.
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,

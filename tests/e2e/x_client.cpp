@@ -191,6 +191,18 @@ Image XClient::captureScreen() {
     return image;
 }
 
+Image XClient::captureWindow(unsigned long window) {
+    Image image;
+    XWindowAttributes a;
+    XSync(display_, False);
+    if (!XGetWindowAttributes(display_, window, &a)) return image;
+    XImage* xi = XGetImage(display_, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!xi) return image;
+    convertImage(xi, image);
+    XDestroyImage(xi);
+    return image;
+}
+
 bool XClient::focus(unsigned long window) {
     auto info = this->window(window);
     if (!info || !info->viewable) return false;

@@ -46,6 +46,9 @@ public:
 
     // The whole screen as the server holds it.
     Image captureScreen();
+    // One window's own contents: on XWayland, whose root window holds
+    // nothing of what the compositor shows.
+    Image captureWindow(unsigned long window);
 
     // Presses and releases the key that yields keysym (with Shift when the
     // keysym sits on the shifted level), after giving the window the focus.

@@ -3,6 +3,7 @@
 #include "x_window_watch.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <thread>
@@ -79,6 +80,33 @@ bool XWindowWatch::requestClose() {
                                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display_, False);
     return sent != 0;
+}
+
+bool XWindowWatch::requestIconify() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "WM_CHANGE_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = IconicState;
+    const Status sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+    return sent != 0;
+}
+
+bool XWindowWatch::iconic() {
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window_, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                           &data) != Success)
+        return false;
+    const bool iconified = data && format == 32 && count >= 1 && reinterpret_cast<long*>(data)[0] == IconicState;
+    if (data) XFree(data);
+    return iconified;
 }
 
 }  // namespace e2e

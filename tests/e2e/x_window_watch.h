@@ -31,6 +31,10 @@ public:
     // Asks the window manager to close the window as its close button
     // does (_NET_CLOSE_WINDOW); it then sends WM_DELETE_WINDOW.
     bool requestClose();
+    // Asks the window manager to iconify the window as a minimise button
+    // does (WM_CHANGE_STATE), and whether its WM_STATE says iconic.
+    bool requestIconify();
+    bool iconic();
 
 private:
     void dropPendingEvents();
