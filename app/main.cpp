@@ -8,6 +8,7 @@
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
 #include "app/window.h"
+#include "app/window_mode_follow_up.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
 #include "platform/x_error_guard.h"
@@ -22,8 +23,11 @@ int main(int argc, char** argv) {
     pyrelux::tolerateStaleWindowManagerCheck(argv[0]);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    // Still 0 x 0: the window goes full screen before its size matters.
-    glutInitWindowSize(g_windowWidth, g_windowHeight);
+    // The windowed size, not 0 x 0: GLUT gives a window that leaves full
+    // screen the size it had before, and a window smaller than the one f
+    // asks for would, for a moment, leave the pointer outside it, which on
+    // a desktop whose focus follows the pointer sends keys elsewhere.
+    glutInitWindowSize(kWindowedSize, kWindowedSize);
     glutCreateWindow("Pyrelux");
     pyrelux::endStaleWindowManagerTolerance();
     glutReshapeFunc(onReshape);

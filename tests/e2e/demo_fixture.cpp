@@ -37,15 +37,24 @@ std::string testName() {
 
 }  // namespace
 
-bool DemoOnDesktop::launchOnDesktop() {
-    Launch how;
-    how.windowManager = GetParam() == Desktop::Openbox;
-    return launch(how);
+DemoTest::Launch DemoTest::launchOn(Desktop desktop) {
+    DemoTest::Launch how;
+    how.windowManager = desktop != Desktop::Bare;
+    how.windowManagerKind = desktop == Desktop::Twm ? WindowManager::Kind::Twm : WindowManager::Kind::Openbox;
+    return how;
 }
 
-std::string desktopName(const ::testing::TestParamInfo<Desktop>& info) {
-    return info.param == Desktop::Openbox ? "Openbox" : "Bare";
+bool DemoOnDesktop::launchOnDesktop() { return launch(launchOn(GetParam())); }
+
+std::string desktopText(Desktop desktop) {
+    switch (desktop) {
+        case Desktop::Openbox: return "Openbox";
+        case Desktop::Twm: return "Twm";
+        default: return "Bare";
+    }
 }
+
+std::string desktopName(const ::testing::TestParamInfo<Desktop>& info) { return desktopText(info.param); }
 
 int exitCodeOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
@@ -77,7 +86,7 @@ bool DemoTest::launch(const Launch& how) {
         ADD_FAILURE() << "cannot prepare the server " << server_.displayName();
         return false;
     }
-    if (how.windowManager && !startWindowManager()) return false;
+    if (how.windowManager && !startWindowManager(how.windowManagerKind)) return false;
     if (how.beforeProgram && !how.beforeProgram()) {
         ADD_FAILURE() << "the preparation before the program's start failed";
         return false;
@@ -108,22 +117,23 @@ bool DemoTest::launch(const Launch& how) {
     return false;
 }
 
-bool DemoTest::startWindowManager() {
+bool DemoTest::startWindowManager(WindowManager::Kind kind) {
     const std::string readyFile = testOutputDir() + "/runs/" + testName() + ".window-manager-ready";
-    if (!windowManager_.start(server_.displayName(), readyFile)) {
-        ADD_FAILURE() << "cannot start openbox";
+    const char* name = kind == WindowManager::Kind::Twm ? "twm" : "openbox";
+    if (!windowManager_.start(server_.displayName(), readyFile, kind)) {
+        ADD_FAILURE() << "cannot start " << name;
         return false;
     }
     const Clock::time_point started = Clock::now();
     auto deadline = started + std::chrono::duration<double>(kWindowManagerTimeout);
     while (Clock::now() < deadline && windowManager_.alive()) {
-        if (windowManager_.ready()) {
+        if (kind == WindowManager::Kind::Twm ? client_.rootRedirected() : windowManager_.ready()) {
             note("window_manager_ready_s", std::chrono::duration<double>(Clock::now() - started).count());
             return true;
         }
         pause(kPollSeconds);
     }
-    ADD_FAILURE() << "openbox did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
+    ADD_FAILURE() << name << " did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
                   << (windowManager_.alive() ? "still runs" : "exited");
     return false;
 }

@@ -33,6 +33,11 @@ constexpr double kExitMin = 1.6;
 constexpr double kExitMax = 2.9;
 extern const char* const kWindowTitle;
 
+// Where a test runs the program: on the bare X server, or with openbox
+// managing it as on a desktop, or with twm, which keeps none of the
+// freedesktop window-manager hints.
+enum class Desktop { Bare, Openbox, Twm };
+
 class DemoTest : public ::testing::Test {
 protected:
     using FolderSetup = std::function<bool(const std::string& runDir)>;
@@ -45,8 +50,10 @@ protected:
         bool emptyFolder = false;
         // The command to start; the built program when empty.
         std::string program;
-        // Start openbox first and wait until it manages the screen.
+        // Start a window manager first (openbox unless another is named) and
+        // wait until it manages the screen.
         bool windowManager = false;
+        WindowManager::Kind windowManagerKind = WindowManager::Kind::Openbox;
         // Give the display as "-display NAME" in front of the arguments and
         // leave DISPLAY unset, so that only the passed-on argument finds it.
         bool displayByArgument = false;
@@ -61,6 +68,9 @@ protected:
         // the program starts; false fails the launch.
         std::function<bool()> beforeProgram;
     };
+
+    // The launch that puts the program on that desktop.
+    static Launch launchOn(Desktop desktop);
 
     void TearDown() override;
 
@@ -119,16 +129,13 @@ protected:
     unsigned long window_ = 0;
 
 private:
-    bool startWindowManager();
+    bool startWindowManager(WindowManager::Kind kind);
     void dumpShots() const;
 
     Clock::time_point windowSeen_{};
     std::vector<std::pair<std::string, Image>> shots_;
 };
 
-// Where a test runs the program: on the bare X server, or with openbox
-// managing it as on a desktop.
-enum class Desktop { Bare, Openbox };
 
 // The fixture of tests that run on both.
 class DemoOnDesktop : public DemoTest, public ::testing::WithParamInterface<Desktop> {
@@ -136,7 +143,8 @@ protected:
     bool launchOnDesktop();
 };
 
-// "Bare" or "Openbox", for the names of the test cases.
+// "Bare", "Openbox" or "Twm", for the names of the test cases.
+std::string desktopText(Desktop desktop);
 std::string desktopName(const ::testing::TestParamInfo<Desktop>& info);
 #define PYRELUX_ON_EACH_DESKTOP(suite) \
     INSTANTIATE_TEST_SUITE_P(Desktop, suite, ::testing::Values(Desktop::Bare, Desktop::Openbox), desktopName)

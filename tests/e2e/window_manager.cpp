@@ -1,9 +1,10 @@
-// Starting and stopping openbox for one test.
+// Starting and stopping openbox or twm for one test.
 #include "window_manager.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,19 +24,51 @@ constexpr double kGraceSeconds = 3.0;
     _exit(127);
 }
 
+// Random placement and the program's own position, so that twm maps a new
+// window at once; "fixed" is the one font a bare Xvfb serves, and twm ends
+// when it cannot open its default fonts.
+constexpr const char* kTwmConfiguration =
+    "RandomPlacement\n"
+    "UsePPosition \"on\"\n"
+    "TitleFont \"fixed\"\n"
+    "ResizeFont \"fixed\"\n"
+    "MenuFont \"fixed\"\n"
+    "IconFont \"fixed\"\n"
+    "IconManagerFont \"fixed\"\n";
+
+[[noreturn]] void execTwm(const std::string& display, const std::string& configuration, pid_t parent) {
+    dieWithParent(parent);
+    silenceStandardStreams();
+    setenv("DISPLAY", display.c_str(), 1);
+    execlp("twm", "twm", "-f", configuration.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+bool writeTwmConfiguration(const std::string& path) {
+    std::ofstream out(path);
+    out << kTwmConfiguration;
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 WindowManager::~WindowManager() { stop(); }
 
-bool WindowManager::start(const std::string& display, const std::string& readyFile) {
+bool WindowManager::start(const std::string& display, const std::string& readyFile, Kind kind) {
+    kind_ = kind;
     readyFile_ = readyFile;
     std::error_code ec;
     std::filesystem::remove(readyFile_, ec);
     const std::string startup = "touch '" + readyFile_ + "'";
+    const std::string twmConfiguration = readyFile_ + ".twmrc";
+    if (kind == Kind::Twm && !writeTwmConfiguration(twmConfiguration)) return false;
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) return false;
-    if (pid_ == 0) execOpenbox(display, startup, parent);
+    if (pid_ == 0) {
+        if (kind == Kind::Twm) execTwm(display, twmConfiguration, parent);
+        execOpenbox(display, startup, parent);
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool f
     auto w = client.window(window);
     if (!w) return false;
     const bool screenSized = w->width == kScreenWidth && w->height == kScreenHeight;
-    if (desktop == Desktop::Bare) {
+    // twm keeps no window state: it shows full screen by the size alone.
+    if (desktop != Desktop::Openbox) {
         return fullScreen ? screenSized : w->width == kWindowedSide && w->height == kWindowedSide;
     }
     const bool stateSet = client.fullScreenState(window);

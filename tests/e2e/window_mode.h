@@ -1,6 +1,6 @@
 // Whether the program's window is in the state its full-screen key names,
-// judged as each desktop shows it: on the bare server by its size alone, under
-// a window manager by the state the manager keeps for it.
+// judged as each desktop shows it: on the bare server and under twm by its
+// size alone, under openbox by the state the manager keeps for it.
 #pragma once
 #include <string>
 
@@ -9,9 +9,9 @@
 namespace e2e {
 
 // Full screen is the screen's size (and, under a window manager, its
-// full-screen state); windowed is 512 x 512 on the bare server and anything
-// not full screen under a window manager, which places and sizes the window
-// itself.
+// full-screen state); windowed is 512 x 512 on the bare server and under
+// twm, and anything not full screen under openbox, which places and sizes
+// the window itself.
 bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen);
 // Polls until the window is in the mode or timeoutSeconds have passed.
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,
