@@ -19,12 +19,16 @@ constexpr int kDisplayReportTimeoutMs = 15000;
 constexpr double kServerGraceSeconds = 3.0;
 constexpr int kReapPollMs = 20;
 
-void execXvfb(int reportFd, const std::string& screen, pid_t parent) {
+void execXvfb(int reportFd, const std::string& screen, const std::vector<std::string>& extraArguments,
+              pid_t parent) {
     dieWithParent(parent);
     silenceStandardStreams();
-    std::string fd = std::to_string(reportFd);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    const std::string fd = std::to_string(reportFd);
+    std::vector<const char*> argv{"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                                  "-nolisten", "tcp", "-noreset"};
+    for (const std::string& argument : extraArguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(argv.data()));
     _exit(127);
 }
 
@@ -79,7 +83,9 @@ int terminateAndReap(pid_t pid, double graceSeconds) {
 
 XvfbServer::~XvfbServer() { stop(); }
 
-bool XvfbServer::start(const std::string& screen) {
+bool XvfbServer::start(const std::string& screen) { return start(screen, {}); }
+
+bool XvfbServer::start(const std::string& screen, const std::vector<std::string>& extraArguments) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t parent = getpid();
@@ -91,7 +97,7 @@ bool XvfbServer::start(const std::string& screen) {
     }
     if (pid_ == 0) {
         close(fds[0]);
-        execXvfb(fds[1], screen, parent);
+        execXvfb(fds[1], screen, extraArguments, parent);
     }
     close(fds[1]);
     std::string number = readDisplayNumber(fds[0]);
