@@ -10,6 +10,7 @@ set(pyrelux_program_sources
   app/settings.cpp
   app/view.cpp
   app/window.cpp
+  app/window_manager_watch.cpp
   app/window_mode_follow_up.cpp
 
   osc/oscillators.cpp

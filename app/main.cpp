@@ -8,6 +8,7 @@
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
 #include "app/window.h"
+#include "app/window_manager_watch.h"
 #include "app/window_mode_follow_up.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         std::printf("App cannot initialize.\n");
         std::exit(0);
     }
+    startWindowManagerWatch();
     glutMainLoop();
     return 0;
 }
