@@ -1,4 +1,4 @@
-// Pinning a test to two cores and keeping them busy, bounded in time.
+// Pinning a test to one core and keeping it busy, bounded in time.
 #include "cpu_load.h"
 
 #include <chrono>
@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-constexpr int kPinnedCores = 2;
+constexpr int kPinnedCores = 1;
 constexpr long kSpinsBetweenClockReads = 1000000;
 
 [[noreturn]] void spin(double maxSeconds, pid_t parent) {

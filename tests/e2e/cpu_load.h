@@ -1,8 +1,9 @@
-// A busy machine for one test, kept to one or two cores: the test pins
-// itself there before it starts the X server, the window manager and the
-// program, which inherit the cores, then starts busy processes on the same
-// cores. So the program competes for the CPU as on a loaded laptop, while
-// the rest of a parallel test run keeps the other cores.
+// A busy machine for one test, kept to one core: the test pins itself there
+// before it starts the X server, the window manager and the program, which
+// inherit the core, then starts busy processes on the same core. So the
+// program and its server compete for the CPU as on a loaded laptop, while
+// the rest of a parallel test run keeps the other cores, even on a machine
+// of two.
 #pragma once
 #include <sched.h>
 #include <string>
@@ -19,15 +20,15 @@ public:
     ~CpuLoad();
 
     // Pins the calling process, and so everything it starts from now on,
-    // to two of the cores it may use (one when it has only one); which two
-    // depends on the process id, so that parallel tests spread out.
+    // to one of the cores it may use; which one depends on the process id,
+    // so that parallel tests spread out.
     bool pinHere();
-    // Starts spinnersPerCore busy processes for each pinned core; each ends
+    // Starts spinnersPerCore busy processes on the pinned core; each ends
     // by itself after maxSeconds, should stop() never come.
     bool start(int spinnersPerCore, double maxSeconds);
     // Ends the busy processes and gives the calling process its cores back.
     void stop();
-    // "3,4", for the test's record.
+    // "3", for the test's record.
     std::string coresText() const;
 
 private:

@@ -33,12 +33,13 @@ constexpr double kExitTimeout = 10.0;
 // 40 ms; f is held until it has repeated a few times.
 constexpr double kHoldTimeout = 8.0;
 constexpr int kPollMs = 10;
-// Busy processes per pinned core, and how long they may run at most.
+// Busy processes beside the program on its core, and how long they may
+// run at most.
 constexpr int kSpinnersPerCore = 3;
 constexpr double kLoadSeconds = 90.0;
 
 // The program on a desktop, full screen, a second after its window came,
-// its window and the root watched; loaded cases share their cores with
+// its window and the root watched; loaded cases share its core with
 // busy processes from just before the first key.
 class FullScreenKeys : public DemoTest {
 protected:
@@ -52,7 +53,7 @@ protected:
     bool startFullScreen(Desktop desktop, bool loaded, double keysAtSeconds = 1.0,
                          const std::vector<unsigned long>& firstKeys = {}) {
         if (loaded && !load_.pinHere()) {
-            ADD_FAILURE() << "cannot pin the test to two cores";
+            ADD_FAILURE() << "cannot pin the test to a core";
             return false;
         }
         if (!launch(launchOn(desktop))) return false;
@@ -72,7 +73,7 @@ protected:
                 ADD_FAILURE() << "cannot start the busy processes";
                 return false;
             }
-            std::printf("[ measure  ] pinned to cores %s\n", load_.coresText().c_str());
+            std::printf("[ measure  ] pinned to core %s\n", load_.coresText().c_str());
         }
         return true;
     }
@@ -237,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(Repeats, FullScreenHeld,
 
 // Keys typed right after the first f, with no gap or a few milliseconds,
 // while the window leaves full screen: each one takes effect. "?" shows the
-// help screen and c the frame-rate readout in the 512 x 512 window.
+// help screen and c the frame-rate readout in the 512 x 512 window; then n
+// (a counter with a message) is typed on, 10 ms apart, for the time that
+// leaving full screen can take on a busy machine, and every one of them
+// reaches the window.
 struct Typed {
     Desktop desktop;
     int gapMs;
@@ -255,6 +259,8 @@ constexpr int kTextRowMinPixels = 15;
 // test, so the window's text is only what the keys show.
 constexpr double kTitleGoneAt = 8.5;
 constexpr double kKeyEffectTimeout = 10.0;
+constexpr int kTypedOnKeys = 30;
+constexpr int kTypedOnGapMs = 10;
 
 int helpRows(const Image& image) {
     return countRows(image, kHelpInWindow, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -272,6 +278,7 @@ TEST_P(KeysRightAfterF, EachTakesEffect) {
     // off first, and its message is gone by the time the keys come.
     ASSERT_TRUE(startFullScreen(t.desktop, t.loaded, kTitleGoneAt, {keysymOf('u')}));
     press({keysymOf('f'), keysymOf('?'), keysymOf('c')}, t.gapMs);
+    press(std::vector<unsigned long>(kTypedOnKeys, keysymOf('n')), kTypedOnGapMs);
     EXPECT_TRUE(waitForWindowMode(client_, window_, t.desktop, false, kModeTimeout))
         << "f did not give the window: " << describeWindow(client_, window_);
     auto [image, shown] = shotWithin("after_keys", kKeyEffectTimeout, [](const Image& i) {
@@ -281,8 +288,8 @@ TEST_P(KeysRightAfterF, EachTakesEffect) {
     note("readout_rows", readoutRows(image));
     EXPECT_GE(helpRows(image), kHelpMinRows) << "? right after f showed no help screen";
     EXPECT_GE(readoutRows(image), kReadoutMinRows) << "c right after f showed no frame-rate readout";
-    const XClient::SeenEvents seen = client_.takeEvents(window_, keysymOf('f'));
-    EXPECT_EQ(seen.keyPresses, 1);
+    const XClient::SeenEvents seen = client_.takeEvents(window_, keysymOf('n'));
+    EXPECT_EQ(seen.keyPresses, kTypedOnKeys) << "not every n typed on reached the window";
     EXPECT_EQ(seen.pressesOnRoot, 0) << "keys went to the root window instead of the program's";
     expectEscapeEndsTheProgram();
 }

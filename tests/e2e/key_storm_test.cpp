@@ -4,7 +4,7 @@
 // keyboard follows the pointer, which stays where the program put it. Not
 // one press of f or F goes astray, the window ends in the state that they
 // name, and ESC, sent the same way, still ends the program with status 0.
-// Also on two cores kept busy, and under openbox.
+// Also on a core kept busy, and under openbox.
 #include <ostream>
 #include <random>
 #include <string>
@@ -70,7 +70,7 @@ protected:
 TEST_P(KeyStorm, NoFPressGoesAstrayTheWindowEndsAsTheyNameAndEscapeStillQuits) {
     const Storm storm = GetParam();
     if (storm.loaded) {
-        ASSERT_TRUE(load_.pinHere()) << "cannot pin the test to two cores";
+        ASSERT_TRUE(load_.pinHere()) << "cannot pin the test to a core";
     }
     ASSERT_TRUE(launch(launchOn(storm.desktop)));
     ASSERT_TRUE(waitForWindowMode(client_, window_, storm.desktop, true, kSettleTimeout))
