@@ -9,7 +9,7 @@
 #include "app/frame_driver.h"
 #include "app/window.h"
 #include "app/window_manager_watch.h"
-#include "app/window_mode_follow_up.h"
+#include "app/windowed_size_at_start.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
 #include "platform/x_error_guard.h"
@@ -24,11 +24,8 @@ int main(int argc, char** argv) {
     pyrelux::tolerateStaleWindowManagerCheck(argv[0]);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    // The windowed size, not 0 x 0: GLUT gives a window that leaves full
-    // screen the size it had before, and a window smaller than the one f
-    // asks for would, for a moment, leave the pointer outside it, which on
-    // a desktop whose focus follows the pointer sends keys elsewhere.
-    glutInitWindowSize(kWindowedSize, kWindowedSize);
+    // Still 0 x 0 here; the windowed size comes just before the main loop.
+    glutInitWindowSize(g_windowWidth, g_windowHeight);
     glutCreateWindow("Pyrelux");
     pyrelux::endStaleWindowManagerTolerance();
     glutReshapeFunc(onReshape);
@@ -40,6 +37,7 @@ int main(int argc, char** argv) {
         std::exit(0);
     }
     startWindowManagerWatch();
+    giveWindowedSizeBeforeFullScreen();
     glutMainLoop();
     return 0;
 }
