@@ -11,8 +11,10 @@ set(pyrelux_program_sources
   app/settings.cpp
   app/view.cpp
   app/window.cpp
+  app/window_manager_watch.cpp
   app/window_mode_follow_up.cpp
   app/window_visibility.cpp
+  app/windowed_size_at_start.cpp
 
   osc/oscillators.cpp
   osc/random.cpp

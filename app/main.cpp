@@ -9,6 +9,8 @@
 #include "app/frame_driver.h"
 #include "app/window.h"
 #include "app/window_visibility.h"
+#include "app/window_manager_watch.h"
+#include "app/windowed_size_at_start.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
 #include "platform/x_error_guard.h"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     pyrelux::tolerateStaleWindowManagerCheck(argv[0]);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    // Still 0 x 0: the window goes full screen before its size matters.
+    // Still 0 x 0 here; the windowed size comes just before the main loop.
     glutInitWindowSize(g_windowWidth, g_windowHeight);
     glutCreateWindow("Pyrelux");
     pyrelux::endStaleWindowManagerTolerance();
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         std::printf("App cannot initialize.\n");
         std::exit(0);
     }
+    startWindowManagerWatch();
+    giveWindowedSizeBeforeFullScreen();
     glutMainLoop();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <GL/freeglut.h>
 
 #include "app/window.h"
+#include "app/window_manager_watch.h"
 
 namespace {
 
@@ -63,9 +64,14 @@ bool hasWantedState(const WindowShape& shape) {
 
 // The same calls as the full-screen key makes. When GLUT counts the window
 // full screen already it ignores glutFullScreen, so the window leaves full
-// screen first and is sent back at the next check.
+// screen first and is sent back at the next check. Once the window manager
+// that GLUT asks for full screen is gone, the window covers the screen by
+// the program's own request.
 void askForWantedState(const WindowShape& shape) {
-    if (g_fullScreen == 0) {
+    if (g_fullScreen != 0 && windowManagerHasGone()) {
+        // GLUT would ask the window manager that is gone.
+        coverScreenWithoutWindowManager();
+    } else if (g_fullScreen == 0) {
         glutReshapeWindow(kWindowedSize, kWindowedSize);
     } else if (shape.fullScreen != 0) {
         glutLeaveFullScreen();

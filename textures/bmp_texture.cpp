@@ -5,6 +5,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -28,6 +32,32 @@ std::vector<unsigned char> readImageBytes(FILE* file, int side) {
     return bytes;
 }
 
+// A regular file or a directory is read as the name says. Anything else (a
+// FIFO, a socket, a device) could block the open or a read for ever, or never
+// end, so it counts as a file that cannot be opened.
+bool isReadableKind(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
+
+// fopen(fileName, "rb") for the kinds above, nullptr for the others. The
+// name is looked at before the open, so that opening does not wait for a
+// FIFO's writer or wake a device, and again after it, on what was opened,
+// in case the name was replaced in between; the open itself does not wait.
+// A directory opens, and every read from it fails, as with fopen.
+FILE* openImageFile(const char* fileName) {
+    struct stat named;
+    if (stat(fileName, &named) != 0 || !isReadableKind(named.st_mode)) return nullptr;
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat opened;
+    if (fstat(fd, &opened) != 0 || !isReadableKind(opened.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
 }  // namespace
 
 unsigned int makeTextureObject(const unsigned char* texels, int side, bool mipmapped) {
@@ -49,7 +79,7 @@ unsigned int makeTextureObject(const unsigned char* texels, int side, bool mipma
 
 unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
                             bool mipmapped) {
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = openImageFile(fileName);
     if (file == nullptr) return 0;
     const std::vector<unsigned char> fileBytes = readImageBytes(file, side);
     std::fclose(file);

@@ -14,7 +14,9 @@ extern unsigned int g_textures[kTextureSlots];  // GL texture names; 0 for a mis
 extern int g_textureCount;
 
 // A 24-bit BMP of side x side pixels as an RGBA texture; 0 if the file
-// cannot be opened (then no texture object is made).
+// cannot be opened (then no texture object is made). A name that is not a
+// regular file or a directory (a FIFO, a socket, a device) counts as such a
+// file: reading it could block for ever.
 unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
                             bool mipmapped);
 // The procedural 128 x 128 radial blob.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kWrongSide = 300;  // what GLUT restores on leaving full screen
+constexpr int kWrongSide = 300;  // freeglut's default size, not the one f asks for
 constexpr int kTileWidth = 640;  // the size the "window manager" insists on
 constexpr int kTileHeight = 480;
 constexpr int kWatchMs = 2500;       // well past the follow-up's end

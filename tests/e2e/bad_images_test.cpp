@@ -1,11 +1,17 @@
 // Start-up with broken image files: with any one image, or all four, missing,
 // empty, cut short, of the wrong side or pure noise, the program still opens
-// its window, keeps drawing and exits with status 0 after ESC.
+// its window, keeps drawing and exits with status 0 after ESC. An image name
+// that is a FIFO or a device is not read at all (reading it could block for
+// ever, or never end): the program starts at once and draws without that
+// image; a directory reads as a file whose every byte is past its end.
+#include <filesystem>
 #include <ostream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "bmp_fixtures.h"
 #include "demo_fixture.h"
+#include "scene_regions.h"
 
 namespace e2e {
 namespace {
@@ -62,6 +68,72 @@ std::string caseName(const ::testing::TestParamInfo<BrokenSet>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFileAndAll, BadImages, ::testing::ValuesIn(allBrokenSets()), caseName);
+
+// Not regular files: nothing writes the FIFO, so an open or a read of it
+// would wait for ever; /dev/zero never ends, and read as a font it would
+// give a sheet of zeros, transparent, where no font gives solid glyph cells.
+enum class SpecialFile { Fifo, Device, Directory };
+
+struct SpecialCase {
+    SpecialFile kind;
+    bool allFour;  // every image name, or font.bmp alone
+};
+
+std::string specialName(const ::testing::TestParamInfo<SpecialCase>& info) {
+    const char* kind = info.param.kind == SpecialFile::Fifo     ? "Fifo"
+                       : info.param.kind == SpecialFile::Device ? "Device"
+                                                                : "Directory";
+    return std::string(info.param.allFour ? "AllFiles_" : "font_bmp_") + kind;
+}
+
+// The case by its name in the test list, not by its bytes.
+void PrintTo(const SpecialCase& c, std::ostream* out) { *out << specialName({c, 0}); }
+
+bool makeSpecialFile(const std::string& path, SpecialFile kind) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    switch (kind) {
+        case SpecialFile::Fifo: return mkfifo(path.c_str(), 0600) == 0;
+        case SpecialFile::Device: std::filesystem::create_symlink("/dev/zero", path, ec); return !ec;
+        case SpecialFile::Directory: return std::filesystem::create_directory(path, ec);
+    }
+    return false;
+}
+
+// The message line drawn without a font texture, or with a white one (from
+// the directory), is a row of solid cells; glyphs are thin strokes.
+constexpr int kPlainMessageMinSolid = 1500;
+// The first message shows for three seconds.
+constexpr double kMessageLatest = 2.6;
+
+class SpecialImageFiles : public DemoTest, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainAndExitCleanly) {
+    const SpecialCase c = GetParam();
+    ASSERT_TRUE(launch([c](const std::string& runDir) {
+        for (int i = 0; i < kAllFiles; ++i) {
+            if ((c.allFour || i == 0) && !makeSpecialFile(runDir + "/" + kImageFiles[i], c.kind)) return false;
+        }
+        return true;
+    }));
+    const PixelTest text = isGreyAtLeast(kTextLevel);
+    auto [image, plain] = shotUntil("message", kMessageLatest, [&](const Image& i) {
+        return countSolid(i, kMessageBand, text) >= kPlainMessageMinSolid;
+    });
+    note("message_solid_pixels", countSolid(image, kMessageBand, text));
+    EXPECT_TRUE(plain) << "no message line of solid cells within " << kMessageLatest << " s of the start";
+    EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames";
+    waitUntilSinceWindow(kEscapeAt);
+    auto exit = escapeAndTimeExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
+    EXPECT_EQ(exitCodeOf(exit->second), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotRegularFiles, SpecialImageFiles,
+                         ::testing::Values(SpecialCase{SpecialFile::Fifo, false}, SpecialCase{SpecialFile::Device, false},
+                                           SpecialCase{SpecialFile::Directory, false},
+                                           SpecialCase{SpecialFile::Fifo, true}, SpecialCase{SpecialFile::Device, true}),
+                         specialName);
 
 }  // namespace
 }  // namespace e2e

@@ -85,6 +85,12 @@ protected:
     // when the program's window does not become viewable in time.
     bool launch(const FolderSetup& setup = {});
     bool launch(const Launch& how);
+    // A launch on the desktop with nothing else changed.
+    static Launch launchOn(Desktop desktop) {
+        Launch how;
+        how.desktop = desktop;
+        return how;
+    }
 
     // Seconds since the program was started; its own clock reads no more.
     double sinceStart() const;

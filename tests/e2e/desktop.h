@@ -89,6 +89,8 @@ std::vector<Desktop> desktopsWhere(bool (*wanted)(const DesktopTraits&));
 
 // Listings and failures say the desktop in words.
 void PrintTo(Desktop desktop, std::ostream* out);
+// The desktop's identifier, for test names ("Bare", "Twm").
+inline std::string desktopText(Desktop desktop) { return traitsOf(desktop).name; }
 // The test name's suffix: the desktop's identifier.
 std::string desktopName(const ::testing::TestParamInfo<Desktop>& info);
 

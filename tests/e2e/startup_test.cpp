@@ -2,7 +2,13 @@
 // that keeps presenting frames, the first message line, the title splash,
 // the particle glow at the centre and the planet on its orbit.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "child_command.h"
 #include "demo_fixture.h"
 #include "scene_regions.h"
 
@@ -186,6 +192,83 @@ TEST_F(Startup, PlanetCirclesTheCentreOnTheMidline) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_GE(std::abs(seen[1].cx - seen[0].cx), kPlanetMinTravel) << "planet does not move along its orbit";
 }
+
+// Start-up errors that nothing forgives end the run as freeglut ends it:
+// its message after "freeglut (PROGRAM): " on standard error, and status 1.
+enum class Server { None, Dead, WithoutGlx };
+
+struct StartFailure {
+    const char* name;
+    Server server;
+    const char* message;  // "%s" stands for the display's name
+};
+
+const StartFailure kStartFailures[] = {
+    {"NoDisplay", Server::None, "failed to open display '%s'"},
+    {"DisplayNobodyServes", Server::Dead, "failed to open display '%s'"},
+    {"ServerWithoutGlx", Server::WithoutGlx, "OpenGL GLX extension not supported by display '%s'"},
+};
+
+void PrintTo(const StartFailure& f, std::ostream* out) { *out << f.name; }
+
+// A display number with no server: neither its socket file, nor its lock,
+// nor an abstract socket of that name. The servers of the tests count up
+// from 0, so it is looked for far above them.
+std::string deadDisplay() {
+    std::ifstream unixSockets("/proc/net/unix");
+    std::stringstream sockets;
+    sockets << unixSockets.rdbuf();
+    for (int n = 300; n < 1000; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            continue;
+        if (sockets.str().find(socket + "\n") != std::string::npos) continue;
+        return ":" + std::to_string(n);
+    }
+    return "";
+}
+
+std::string withDisplay(const char* message, const std::string& display) {
+    std::string text = message;
+    text.replace(text.find("%s"), 2, display);
+    return text;
+}
+
+constexpr double kFailureTimeout = 20.0;
+constexpr int kFatalStatus = 1;
+
+class StartFailures : public ::testing::TestWithParam<StartFailure> {};
+
+TEST_P(StartFailures, EndWithFreeglutsMessageAndStatusOne) {
+    const StartFailure& f = GetParam();
+    XvfbServer server;
+    std::string display;
+    if (f.server == Server::Dead) display = deadDisplay();
+    if (f.server == Server::WithoutGlx) {
+        ASSERT_TRUE(server.start(XvfbServer::kDefaultScreen, {"-extension", "GLX"})) << "Xvfb did not start";
+        display = server.displayName();
+    }
+    ASSERT_TRUE(f.server == Server::None || !display.empty()) << "no display to try";
+    std::vector<std::string> command{demoBinaryPath()};
+    if (!display.empty()) command.insert(command.end(), {"-display", display});
+    const std::string folder = testOutputDir() + "/runs/StartFailures_" + f.name;
+    ASSERT_TRUE(prepareEmptyDir(folder));
+
+    // Without a display argument and with DISPLAY unset, no display is named.
+    Command start;
+    start.argv = command;
+    start.folder = folder;
+    start.unsetEnv = {"DISPLAY"};
+    const CommandOutput run = runForOutput(start, kFailureTimeout);
+    ASSERT_TRUE(run.status.has_value()) << "still running after " << kFailureTimeout << " s";
+    EXPECT_EQ(exitCodeOf(*run.status), kFatalStatus) << "wait status " << *run.status << "; it said: " << run.err;
+    const std::string line = "freeglut (" + demoBinaryPath() + "): " + withDisplay(f.message, display) + "\n";
+    EXPECT_NE(run.err.find(line), std::string::npos) << "expected " << line << "it said: " << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, StartFailures, ::testing::ValuesIn(kStartFailures),
+                         [](const ::testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

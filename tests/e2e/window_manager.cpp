@@ -54,23 +54,14 @@ std::vector<std::string> commandLine(const DesktopTraits& traits, const std::str
     _exit(127);
 }
 
-int redirectRefused = 0;
-int noteRefusal(Display*, XErrorEvent* error) {
-    if (error->error_code == BadAccess) redirectRefused = 1;
-    return 0;
-}
-
-// Someone holds SubstructureRedirect on the root: a second selection of
-// it fails with BadAccess.
+// Someone holds SubstructureRedirect on the root, as the root's event
+// masks show. Only reading them: selecting the redirect to see whether it
+// is taken would hold it for a moment, and a window manager starting then
+// would find it taken and give up.
 bool rootRedirected(Display* display) {
-    redirectRefused = 0;
-    XErrorHandler previous = XSetErrorHandler(noteRefusal);
-    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
-    XSync(display, False);
-    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return redirectRefused != 0;
+    XWindowAttributes root;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &root) == 0) return false;
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 // The root's _NET_SUPPORTING_WM_CHECK names a window that names itself.

@@ -256,6 +256,13 @@ void XClient::queueTap(unsigned long keysym) {
     XFlush(display_);
 }
 
+void XClient::queueKey(unsigned long keysym, bool down) {
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XFlush(display_);
+}
+
 void XClient::queueClick(unsigned int button) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
@@ -267,6 +274,7 @@ void XClient::flush() { XSync(display_, False); }
 bool XClient::watch(unsigned long window) {
     int before = errorCount();
     XSelectInput(display_, window, KeyPressMask | StructureNotifyMask);
+    XSelectInput(display_, DefaultRootWindow(display_), KeyPressMask);
     XSync(display_, False);
     return errorCount() == before;
 }
@@ -280,6 +288,7 @@ XClient::SeenEvents XClient::takeEvents(unsigned long window, unsigned long keys
         if (event.type == KeyPress && event.xkey.keycode == code) ++seen.keyPresses;
         if (event.type == ConfigureNotify) ++seen.configures;
     }
+    while (XCheckWindowEvent(display_, DefaultRootWindow(display_), KeyPressMask, &event)) ++seen.pressesOnRoot;
     return seen;
 }
 

@@ -64,16 +64,21 @@ public:
     // server and waits until it has taken it.
     bool giveFocus(unsigned long window);
     void queueTap(unsigned long keysym);  // with Shift where keysym needs it
+    // Presses or releases a key, as a held key starts and ends.
+    void queueKey(unsigned long keysym, bool down);
     void queueClick(unsigned int button);
     void flush();
 
     // What the test's own connection sees of a window once watched: the key
     // presses delivered to it and its configure notifications (each change
-    // of size, position or stacking).
+    // of size, position or stacking); and the key presses that went to the
+    // root window instead, as they do on a server whose focus follows the
+    // pointer while the pointer is outside every window.
     bool watch(unsigned long window);
     struct SeenEvents {
         int keyPresses = 0;  // of the key that yields the keysym asked for
         int configures = 0;
+        int pressesOnRoot = 0;  // of any key
     };
     // The events that arrived since the last call.
     SeenEvents takeEvents(unsigned long window, unsigned long keysym);

@@ -72,7 +72,9 @@ int terminateAndReap(pid_t pid, double graceSeconds) {
 
 XvfbServer::~XvfbServer() { stop(); }
 
-bool XvfbServer::start(const std::string& screen) {
+bool XvfbServer::start(const std::string& screen) { return start(screen, {}); }
+
+bool XvfbServer::start(const std::string& screen, const std::vector<std::string>& extraArguments) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     // The child keeps the pipe's write end open across exec; Xvfb writes
@@ -80,6 +82,7 @@ bool XvfbServer::start(const std::string& screen) {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     Command xvfb;
     xvfb.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    xvfb.argv.insert(xvfb.argv.end(), extraArguments.begin(), extraArguments.end());
     pid_ = startCommand(xvfb);
     close(fds[1]);
     std::string number = pid_ > 0 ? readDisplayNumber(fds[0]) : "";

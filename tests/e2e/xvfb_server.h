@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace e2e {
 
@@ -16,6 +17,8 @@ public:
     // Starts Xvfb with one screen of the given geometry ("WxHxDEPTH");
     // false if it did not report a display within the time limit.
     bool start(const std::string& screen = kDefaultScreen);
+    // The same with further arguments for the server ("-extension GLX").
+    bool start(const std::string& screen, const std::vector<std::string>& extraArguments);
     static constexpr const char* kDefaultScreen = "1024x768x24";
     // Terminates and reaps the server (bounded wait, then SIGKILL).
     void stop();

@@ -1,9 +1,12 @@
 // Loading BMP files as GL textures in a real context: the texels that GL
 // holds afterwards, the filters and state the loader promises, mipmaps, and
-// files that cannot be opened.
+// files that cannot be opened, among them names that are not regular files.
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
@@ -149,6 +152,27 @@ TEST_F(BmpTextureTest, FileThatCannotBeOpenedGivesZeroAndNoTexture) {
     EXPECT_EQ(afterReal, after + 2);
     GLuint spare[] = {before, after, afterReal};
     glDeleteTextures(3, spare);
+}
+
+// A FIFO that nothing writes would block the open or the first read for
+// ever; a device such as /dev/zero never ends. Both count as files that
+// cannot be opened, at once.
+TEST_F(BmpTextureTest, FifoAndDeviceGiveZeroWithoutWaiting) {
+    const std::string fifo = scratch.file("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(load("fifo.bmp", 128, -1, 0, false), 0u);
+    ASSERT_EQ(symlink("/dev/zero", scratch.file("zero.bmp").c_str()), 0);
+    EXPECT_EQ(load("zero.bmp", 256, 255, 0, true), 0u);
+    EXPECT_EQ(texread::boundTexture(), 0);
+}
+
+// A directory opens, and every byte read from it counts as past the end.
+TEST_F(BmpTextureTest, DirectoryLoadsAsAllWhite) {
+    ASSERT_EQ(mkdir(scratch.file("folder.bmp").c_str(), 0700), 0);
+    const GLuint texture = load("folder.bmp", 128, -1, 0, false);
+    ASSERT_NE(texture, 0u);
+    const std::vector<uint8_t> held = texread::texels(texture, 0);
+    EXPECT_TRUE(held == std::vector<uint8_t>(128u * 128u * 4u, 255));
 }
 
 }  // namespace
