@@ -14,6 +14,7 @@
 
 #include "child_command.h"
 #include "demo_process.h"
+#include "../support/scratch_folders.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -97,9 +98,9 @@ bool WaylandSession::writeConfig() const {
 }
 
 bool WaylandSession::start(const std::string& logFile, double timeoutSeconds) {
-    char folder[] = "/tmp/pyrelux-wayland-XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    runtimeDir_ = folder;
+    // Under /tmp, not TMPDIR: the session's socket paths must stay short.
+    runtimeDir_ = scratch::makeFolder("/tmp", "pyrelux-wayland-");
+    if (runtimeDir_.empty()) return false;
     if (!handFolderToSessionUser(runtimeDir_) || !writeConfig()) return false;
 
     Command sway;
@@ -163,10 +164,7 @@ std::vector<pid_t> WaylandSession::stop() {
     const auto killDeadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
     while (!processesLeft().empty() && Clock::now() < killDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    if (!runtimeDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(runtimeDir_, ec);
-    }
+    if (!runtimeDir_.empty()) scratch::removeFolder(runtimeDir_);
     xDisplay_.clear();
     return outlived;
 }
