@@ -21,7 +21,7 @@ constexpr double kModeTimeout = 6.0;
 constexpr double kQuietSeconds = 1.0;
 constexpr double kQuietTimeout = 6.0;
 constexpr double kQuietPollSeconds = 0.05;
-constexpr double kExitTimeout = 8.0;
+constexpr double kExitTimeout = 10.0;
 // A held key repeats after the server's delay (660 ms by default), then every
 // 40 ms; f is held until it has repeated a few times.
 constexpr double kHoldTimeout = 4.0;

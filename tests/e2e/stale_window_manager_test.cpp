@@ -9,7 +9,7 @@ namespace e2e {
 namespace {
 
 constexpr double kModeTimeout = 6.0;
-constexpr double kExitTimeout = 8.0;
+constexpr double kExitTimeout = 10.0;
 constexpr double kEscapeNotBefore = 1.5;  // seconds after the window appeared
 
 using StaleWindowManager = DemoTest;

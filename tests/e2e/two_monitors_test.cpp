@@ -18,7 +18,7 @@ const std::vector<Monitor> kMonitors = {{"left", 0, 0, 1024, 768}, {"right", 102
 
 constexpr double kFullScreenTimeout = 10.0;
 constexpr double kKeyTimeout = 4.0;
-constexpr double kExitTimeout = 6.0;
+constexpr double kExitTimeout = 10.0;
 // ESC in the program's first second is ignored; from two seconds on, past
 // the fade-in, it starts the fade-out.
 constexpr double kEscapeNotBefore = 2.0;

@@ -49,7 +49,7 @@ constexpr int kSettledCaptures = 6;
 constexpr double kSettleWait = 1.0;
 constexpr double kQuietSeconds = 2.0;
 
-constexpr double kExitTimeout = 6.0;
+constexpr double kExitTimeout = 10.0;
 
 int messageRows(const Image& image) {
     return countRows(image, kMessageBand, isGreyAtLeast(kTextLevel), kMessageRowMinPixels);

@@ -10,7 +10,8 @@
 namespace e2e {
 namespace {
 
-constexpr double kCloseLimit = 3.0;
+// A frame or two on an idle machine, and the scheduler's slack of a loaded one.
+constexpr double kCloseLimit = 2.0 + kSchedulerSlack;
 // Closed after the fade-in, while the scene runs at full speed.
 constexpr double kCloseAfter = 2.5;
 constexpr double kToolTimeout = 10.0;
