@@ -50,10 +50,16 @@ install_line="apt-get update && apt-get install -y --no-install-recommends ${mis
 # password as usual); otherwise the script can only name what to install.
 as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo > /dev/null || ! sudo -v; then
+    why=""
+    if ! command -v sudo > /dev/null; then
+        why="there is no sudo"
+    elif ! sudo -v; then
+        why="sudo did not let it"
+    fi
+    if [ -n "$why" ]; then
         cat >&2 <<TEXT
-install_packages.sh: Pyrelux needs these Debian packages, and installing
-them takes root, which this user ($(id -un)) cannot get here (no sudo).
+install_packages.sh: Pyrelux needs Debian packages that are missing here.
+Installing them takes root, which this user ($(id -un)) cannot get ($why).
 Ask someone with root to run this one line, then run this command again:
   $install_line
 TEXT
