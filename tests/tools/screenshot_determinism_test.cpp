@@ -32,7 +32,7 @@ std::vector<char> fileBytes(const std::string& path) {
 class ScreenshotTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the screenshot tool needs an X display (run under xvfb-run)";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the screenshot tool needs an X display (run under bash tools/with_display.sh)";
     }
 };
 
