@@ -41,7 +41,9 @@ constexpr int kGlowMinPixels = kGlowMinOrange / 2;
 constexpr double kCentredGlowMaxOffset = 40;
 constexpr double kTurnedGlowMinOffset = 100;
 constexpr double kStillGlowMaxSpread = 30;
-constexpr int kCapturesWhileMoving = 8;
+// The turn is judged while the moves last, up to this long: a loaded
+// machine draws few frames, each turning the view by one step.
+constexpr double kTurnTimeout = 10.0;
 constexpr int kSettledCaptures = 6;
 
 // How long a window may take to settle after leaving or taking full
@@ -107,7 +109,10 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
         }
     });
     double largestOffset = 0;
-    for (int i = 0; i < kCapturesWhileMoving; ++i) largestOffset = std::max(largestOffset, glowOffset(shot("turning")));
+    shotWithin("turning", kTurnTimeout, [&](const Image& i) {
+        largestOffset = std::max(largestOffset, glowOffset(i));
+        return largestOffset >= kTurnedGlowMinOffset;
+    });
     moving = false;
     mover.join();
     note("glow_largest_offset_while_moving", largestOffset);
