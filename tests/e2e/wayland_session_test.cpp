@@ -30,6 +30,9 @@ constexpr int kPointerPush = 150;  // pixels right of home, 15 degrees a frame
 constexpr int kPointerSlack = 1;
 constexpr int kMoveIntervalMs = 4;
 constexpr double kSettleSeconds = 0.7;
+// A loaded machine may still be handling moves after the last one: the view
+// has settled once two captures in a row show the glow in one place.
+constexpr double kSettleTimeout = 10.0;
 // The camera looks at a point on the axis that its path moves between the
 // glow (0) and 2 units in front of it; a turn swings the eye about that
 // point. Nine seconds in, the point is about 0.8 units from the glow, so a
@@ -119,6 +122,14 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
     EXPECT_GE(largestOffset, kTurnedGlowMinOffset) << "the view did not turn while the pointer moved";
 
     pause(kSettleSeconds);
+    std::optional<std::pair<double, double>> previous;
+    const bool settled = shotWithin("settling", kSettleTimeout, [&](const Image& i) {
+        const auto glow = glowCentre(i);
+        const bool still = glow && previous && std::abs(glow->first - previous->first) <= kStillGlowMaxSpread;
+        previous = glow;
+        return still;
+    }).second;
+    EXPECT_TRUE(settled) << "the view still turned " << kSettleTimeout << " s after the pointer stopped";
     auto pointer = watch_.pointerInWindow();
     ASSERT_TRUE(pointer.has_value());
     note("pointer_x", pointer->first);
