@@ -27,6 +27,9 @@ constexpr double kExitTimeout = 10.0;
 constexpr double kHoldTimeout = 4.0;
 constexpr int kRepeatGapMs = 40;
 constexpr int kPollMs = 10;
+// After the release, presses are counted until none has come for this long:
+// a loaded machine may deliver the last repeats late.
+constexpr double kPressesQuietSeconds = 0.5;
 
 struct Burst {
     Desktop desktop;
@@ -107,7 +110,24 @@ TEST_P(FullScreenBurst, EndsInTheStateTheCountNamesAndStaysThere) {
 // Holding f down until it has been pressed (at least) the given number of
 // times: the server repeats it, and the window ends in the state that the
 // presses it received name, as counted by the test's connection.
-class FullScreenHeld : public DemoTest, public ::testing::WithParamInterface<std::tuple<Desktop, int>> {};
+class FullScreenHeld : public DemoTest, public ::testing::WithParamInterface<std::tuple<Desktop, int>> {
+protected:
+    // The presses of f the test's connection sees until none has come for
+    // kPressesQuietSeconds, or kQuietTimeout has passed.
+    int pressesUntilQuiet() {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kQuietTimeout);
+        Clock::time_point lastPress = Clock::now();
+        int presses = 0;
+        while (Clock::now() < deadline &&
+               Clock::now() - lastPress < std::chrono::duration<double>(kPressesQuietSeconds)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            const int seen = client_.takeEvents(window_, keysymOf('f')).keyPresses;
+            if (seen > 0) lastPress = Clock::now();
+            presses += seen;
+        }
+        return presses;
+    }
+};
 
 TEST_P(FullScreenHeld, EndsInTheStateThePressesItReceivedName) {
     const Desktop desktop = std::get<0>(GetParam());
@@ -129,8 +149,7 @@ TEST_P(FullScreenHeld, EndsInTheStateThePressesItReceivedName) {
         presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
     }
     ASSERT_TRUE(client_.setKey(window_, keysymOf('f'), false));
-    pause(0.1);
-    presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
+    presses += pressesUntilQuiet();
     note("presses_while_held", presses);
     if (presses <= 1) {
         // The server does not repeat keys sent through XTest: press f as
@@ -140,8 +159,7 @@ TEST_P(FullScreenHeld, EndsInTheStateThePressesItReceivedName) {
             client_.queueTap(keysymOf('f'));
         }
         client_.flush();
-        pause(0.1);
-        presses += client_.takeEvents(window_, keysymOf('f')).keyPresses;
+        presses += pressesUntilQuiet();
     }
     ASSERT_GE(presses, heldPresses);
 
