@@ -32,12 +32,12 @@ constexpr int kMaxCornerOffset = 2;
 // is the program's own, less 0.1 s for a key that meets a frame drawn just
 // before a whole second, so that a fade that runs fast still fails. Only the
 // upper one allows for a loaded machine's scheduler: the key's delivery, a
-// late frame and the exit itself, which took up to 3 s more with the machine
-// loaded to eight times its cores; a fade at a third of its speed (7.1 s and
-// more) still fails it. Waits for an exit that only tell a hang from an end
-// allow kExitMax and more.
+// late frame and the exit itself, which took up to 3.4 s more with the
+// machine loaded to eight times its cores; a fade at a third of its speed
+// (7.1 s and more) still fails it. Waits for an exit that only tell a hang
+// from an end allow kExitMax and more.
 constexpr double kExitMin = 1.6;
-constexpr double kSchedulerSlack = 3.0;
+constexpr double kSchedulerSlack = 4.0;
 constexpr double kExitMax = 2.7 + kSchedulerSlack;
 extern const char* const kWindowTitle;
 
