@@ -42,8 +42,48 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# The one line to hand to someone with root: apt-get needs fresh package
+# lists on a new machine before it can find anything.
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+
+# Without root, sudo must be there and let this user in (asking for the
+# password as usual); otherwise the script can only name what to install.
 as_root=(env DEBIAN_FRONTEND=noninteractive)
-[ "$(id -u)" -ne 0 ] && as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+    why=""
+    if ! command -v sudo > /dev/null; then
+        why="there is no sudo"
+    elif ! sudo -v; then
+        why="sudo did not let it"
+    fi
+    if [ -n "$why" ]; then
+        cat >&2 <<TEXT
+install_packages.sh: Pyrelux needs Debian packages that are missing here.
+Installing them takes root, which this user ($(id -un)) cannot get ($why).
+Ask someone with root to run this one line, then run this command again:
+  $install_line
+TEXT
+        exit 1
+    fi
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
+fi
+
+# apt_get ARGUMENT...: one line for the run; dpkg's and apt's progress goes
+# to a log, shown only when the run fails. Errors (stderr) show in full.
+apt_get() {
+    local log status=0
+    log="$(mktemp "${TMPDIR:-/tmp}/pyrelux-apt-XXXXXX")"
+    echo "== apt-get $*"
+    "${as_root[@]}" apt-get -q "$@" > "$log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "install_packages.sh: apt-get $1 failed (status $status); its output:" >&2
+        cat "$log" >&2
+        rm -f "$log"
+        exit "$status"
+    fi
+    rm -f "$log"
+}
+
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"

@@ -5,7 +5,7 @@
 # builds the tool first, so it works on a fresh machine.
 #
 # Usage: bash tools/make_screenshot.sh [--time T] [--size WxH] [--key K]...
-#                                      [--gif] [--build DIR] OUT
+#                                      [--gif] [--build DIR] [--no-install] OUT
 #   --time T     seconds into the run (default 6.5); with --gif, where the
 #                four seconds of the preview start (default 3.2)
 #   --size WxH   picture size (default 1024x768; with --gif 480x360)
@@ -14,6 +14,8 @@
 #   --gif        the animated preview instead of a PNG
 #   --build DIR  use this configured build folder instead of configuring
 #                build/ as the run command does
+#   --no-install install nothing: stop at once, naming the install command,
+#                when a tool it needs is missing (as its tests run it)
 #
 # The tool starts every run at 0 ms on a fixed seed and advances its clock
 # by 16 ms a frame, so a picture is exactly the frame that a run reaches at
@@ -31,13 +33,13 @@ gif_step_ms=80       # five frames of the tool's 16 ms
 gif_delay_cs=8       # GIF delay in hundredths of a second: gif_step_ms
 
 usage() {
-    echo "usage: bash tools/make_screenshot.sh [--time T] [--size WxH] [--key K]... [--gif] [--build DIR] OUT" >&2
+    echo "usage: bash tools/make_screenshot.sh [--time T] [--size WxH] [--key K]... [--gif] [--build DIR] [--no-install] OUT" >&2
     exit 2
 }
 
-# Sets time, size, keys, gif, build_dir and out from the arguments.
+# Sets time, size, keys, gif, build_dir, install and out from the arguments.
 parse_arguments() {
-    time="" size="" keys=() gif=false build_dir="" out=""
+    time="" size="" keys=() gif=false build_dir="" install=true out=""
     while [ $# -gt 0 ]; do
         case "$1" in
         --time | --size | --key | --build)
@@ -51,6 +53,7 @@ parse_arguments() {
             shift 2
             ;;
         --gif) gif=true; shift ;;
+        --no-install) install=false; shift ;;
         -*) usage ;;
         *) [ -z "$out" ] || usage; out=$1; shift ;;
         esac
@@ -64,6 +67,19 @@ parse_arguments() {
     fi
     [[ "$time" =~ ^[0-9]+(\.[0-9]{1,3})?$ ]] || usage
     out="$(cd "$(dirname "$out")" && pwd)/$(basename "$out")"
+}
+
+# require_tools: every command the picture needs is there, or it stops at
+# once and names the command that installs them.
+require_tools() {
+    local tool missing=()
+    for tool in cmake Xvfb convert; do
+        command -v "$tool" > /dev/null || missing+=("$tool")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "make_screenshot.sh: missing ${missing[*]}; install them with: bash tools/install_packages.sh screenshot" >&2
+        exit 1
+    fi
 }
 
 # Configures the run command's build folder from its preset, as the run
@@ -119,7 +135,10 @@ stop_display() {
 
 main() {
     parse_arguments "$@"
-    bash "$here/install_packages.sh" screenshot
+    if $install; then
+        bash "$here/install_packages.sh" screenshot
+    fi
+    require_tools
     build_tool
     scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-screenshot-XXXXXX")"
     trap stop_display EXIT

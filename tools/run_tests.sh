@@ -5,7 +5,9 @@
 # folder of its own under build-test/. Uses a virtual X server of its own
 # when no display answers. A stage that runs no test fails (the test
 # presets say so), a test that does not carry exactly one label fails the
-# stage, and every test skipped or left out is named.
+# stage, and every test skipped or left out is named. The second stage runs
+# whatever the first gave; each stage's result ends the output in one line,
+# and the command fails when either stage failed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/presets.sh"
@@ -90,16 +92,60 @@ if ! display_answers; then
     echo "== tests run on a virtual X server, DISPLAY=$DISPLAY"
 fi
 
-prepare_stage release
-build_fuzzer
-test_stage release
+# run_stage PRESET: builds and tests one stage, and records its result
+# line; a stage that fails does not stop the command. Each step runs in a
+# subshell that stops at its first fault (one tested by if or || would go
+# on past them), with this script's own stop on faults held meanwhile.
+results=()
+failed=0
+run_stage() {
+    local preset=$1 status
+    set +e
+    (set -e; prepare_stage "$preset")
+    status=$?
+    set -e
+    if [ "$status" -ne 0 ]; then
+        results+=("== $preset stage: FAILED (configure, build or label check, status $status)")
+        failed=1
+        return
+    fi
+    if [ "$preset" = release ]; then
+        build_fuzzer
+    else
+        name_left_out
+    fi
+    set +e
+    (set -e; test_stage "$preset")
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        results+=("== $preset stage: passed ($(ctest_summary "$preset"))")
+    else
+        results+=("== $preset stage: FAILED (ctest exit status $status; $(ctest_summary "$preset"))")
+        failed=1
+    fi
+}
 
-prepare_stage sanitize
+# ctest_summary PRESET: ctest's own summary line of the stage's run.
+ctest_summary() {
+    local summary
+    summary="$(grep -E '^[0-9]+% tests passed' "$(preset_folder "$1")/ctest-output.log" | tail -n 1 || true)"
+    echo "${summary:-no summary from ctest}"
+}
+
 # Named from the two builds' own lists: the fuzzer carries sanitizers of its
-# own, and the package checks judge what users get.
-left_out="$(comm -23 <(test_names release) <(test_names sanitize) | sed 's/^/   /')"
-if [ -n "$left_out" ]; then
-    echo "== left out of the sanitizer build, as they ran in the release stage:"
-    echo "$left_out"
-fi
-test_stage sanitize
+# own, the package checks judge what users get, and the desktop matrix
+# (e2e_desktop_tests) runs once, for the stage's time.
+name_left_out() {
+    local left_out
+    left_out="$(comm -23 <(test_names release) <(test_names sanitize) | sed 's/^/   /')"
+    if [ -n "$left_out" ]; then
+        echo "== left out of the sanitizer build, as they ran in the release stage (the fuzzer, the package checks, the desktop matrix):"
+        echo "$left_out"
+    fi
+}
+
+run_stage release
+run_stage sanitize
+printf '%s\n' "${results[@]}"
+exit "$failed"

@@ -45,22 +45,30 @@ TEXT
 # start_virtual_display [WxHxDEPTH]: starts a private Xvfb, 1024x768x24
 # unless told otherwise, exports its DISPLAY and sets virtual_display_pid;
 # the caller stops the server. Xvfb picks a free display number itself
-# (-displayfd), so several runs on one machine never collide.
+# (-displayfd), so several runs on one machine never collide, and -noreset
+# keeps it from resetting when its last client leaves, which turns away the
+# clients that connect meanwhile. When it does not start, the server's own
+# messages say why.
 start_virtual_display() {
-    local screen=${1:-1024x768x24} report number tries=0
+    local screen=${1:-1024x768x24} report log number tries=0
     report="$(mktemp "${TMPDIR:-/tmp}/pyrelux-display-XXXXXX")"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$report" > /dev/null 2>&1 &
+    log="$(mktemp "${TMPDIR:-/tmp}/pyrelux-display-log-XXXXXX")"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$report" > "$log" 2>&1 &
     # shellcheck disable=SC2034 # read by the scripts that source this file
     virtual_display_pid=$!
-    until grep -q '^[0-9][0-9]*$' "$report" || [ "$tries" -ge 150 ]; do
+    until grep -q '^[0-9][0-9]*$' "$report" || [ "$tries" -ge 150 ] ||
+        ! kill -0 "$virtual_display_pid" 2> /dev/null; do
         sleep 0.1
         tries=$((tries + 1))
     done
     number="$(cat "$report")"
     rm -f "$report"
     if ! [[ "$number" =~ ^[0-9]+$ ]]; then
-        echo "Xvfb did not start" >&2
+        echo "Xvfb did not start; it said:" >&2
+        sed 's/^/  /' "$log" >&2
+        rm -f "$log"
         return 1
     fi
+    rm -f "$log"
     export DISPLAY=":$number"
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kAllFiles = kImageFileCount;  // index past the four files: break every one
 constexpr double kEscapeAt = 1.1;  // program time past one second, so ESC counts
-constexpr double kExitTimeout = 5.0;
+constexpr double kExitTimeout = 10.0;
 
 struct BrokenSet {
     int file;  // index into kImageFiles, or kAllFiles

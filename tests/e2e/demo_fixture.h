@@ -40,11 +40,19 @@ constexpr double kFadeInEnd = 2.0;
 // freeglut without a window manager may leave the full-screen window a
 // pixel off the screen's corner; its size must still be the screen's.
 constexpr int kMaxCornerOffset = 2;
-// ESC stores the whole second it came in, and the program ends 2.7 s after
-// that second: 1.7 to 2.7 s after the key. The bounds, in seconds after the
-// key, allow for event and frame latency.
+// ESC stores the whole second it came in, and the program ends in the first
+// frame past 2.7 s after that second: 1.7 to 2.7 s after the key, however
+// fast the machine. The bounds are in seconds after the key. The lower one
+// is the program's own, less 0.1 s for a key that meets a frame drawn just
+// before a whole second, so that a fade that runs fast still fails. Only the
+// upper one allows for a loaded machine's scheduler: the key's delivery, a
+// late frame and the exit itself, which took up to 3.4 s more with the
+// machine loaded to eight times its cores; a fade at a third of its speed
+// (7.1 s and more) still fails it. Waits for an exit that only tell a hang
+// from an end allow kExitMax and more.
 constexpr double kExitMin = 1.6;
-constexpr double kExitMax = 2.9;
+constexpr double kSchedulerSlack = 4.0;
+constexpr double kExitMax = 2.7 + kSchedulerSlack;
 extern const char* const kWindowTitle;
 
 class DemoTest : public ::testing::Test {

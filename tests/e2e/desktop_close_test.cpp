@@ -10,7 +10,9 @@
 namespace e2e {
 namespace {
 
-constexpr double kCloseLimit = 3.0;
+// A frame or two on an idle machine (tens of milliseconds), and the
+// scheduler's slack of a loaded one.
+constexpr double kCloseLimit = 2.0 + kSchedulerSlack;
 constexpr double kToolTimeout = 10.0;
 // The key the tests' twmrc binds to twm's f.delete.
 constexpr unsigned long kTwmDeleteKey = XK_F9;

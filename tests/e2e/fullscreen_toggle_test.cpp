@@ -26,7 +26,7 @@ constexpr double kModeTimeout = 10.0;
 // handled: within a few seconds of the last press the window must go a whole
 // second without being reconfigured.
 constexpr double kQuietSeconds = 1.0;
-constexpr double kQuietTimeout = 8.0;
+constexpr double kQuietTimeout = 15.0;
 constexpr double kQuietPollSeconds = 0.05;
 constexpr double kExitTimeout = 10.0;
 // A held key repeats after the server's delay (660 ms by default), then every

@@ -71,6 +71,15 @@ TEST_P(InstalledCommand, EndsWithTheProgramsOwnStatusWhenTheDisplayDoesNotAnswer
     ASSERT_TRUE(program.status && launcher.status);
     EXPECT_NE(exitCodeOf(*program.status), 0) << "the program ended well without a display";
     EXPECT_EQ(exitCodeOf(*launcher.status), exitCodeOf(*program.status)) << "launcher said: " << launcher.err;
+    // freeglut's own message naming the display, then a hint that a package
+    // user can follow: no command of the source tree.
+    const size_t freeglut = launcher.err.find("failed to open display '" + dead + "'");
+    const size_t hint = launcher.err.find("ssh -X");
+    ASSERT_NE(freeglut, std::string::npos) << "launcher said: " << launcher.err;
+    EXPECT_NE(hint, std::string::npos) << "no hint after freeglut's message: " << launcher.err;
+    EXPECT_GT(hint, freeglut) << "the hint came before freeglut's message: " << launcher.err;
+    EXPECT_NE(launcher.err.find("desktop"), std::string::npos) << launcher.err;
+    EXPECT_EQ(launcher.err.find("tools/"), std::string::npos) << "the hint names a command of the source tree";
 }
 
 // The command of a desktop entry's Exec value: the value's string escapes

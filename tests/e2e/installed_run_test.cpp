@@ -46,7 +46,7 @@ constexpr int kMoonMaxSpread = 16;
 constexpr int kMoonMinSolid = 10;
 constexpr int kUntexturedLevel = 200;
 
-constexpr double kExitTimeout = 6.0;
+constexpr double kExitTimeout = 10.0;
 // The program takes no Esc in its first second (Esc then only hides the help
 // screen); its clock has run at least as long as the window has been seen.
 constexpr double kEscapeCountsFrom = 1.1;

@@ -210,8 +210,8 @@ TEST_P(KeysOnDesktop, EscapeFadesOutAndExitsWithStatusZero) {
     note("escape_at_since_start_s", at);
     pause(at - sinceStart());
     shot("before_escape");  // kept for the failure dump
-    auto exit = escapeAndTimeExit(6.0);
-    ASSERT_TRUE(exit.has_value()) << "still running 6 s after ESC";
+    auto exit = escapeAndTimeExit(kExitMax + 4.0);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitMax + 4.0 << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
     EXPECT_GE(exit->first, kExitMin) << "exited without the fade-out";
     EXPECT_LE(exit->first, kExitMax) << "fade-out took too long";

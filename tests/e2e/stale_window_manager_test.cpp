@@ -16,7 +16,7 @@ namespace e2e {
 namespace {
 
 constexpr double kModeTimeout = 6.0;
-constexpr double kExitTimeout = 8.0;
+constexpr double kExitTimeout = 10.0;
 
 using StaleWindowManager = DemoTest;
 

@@ -85,16 +85,23 @@ TEST_P(StartupOnDesktop, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
 
 PYRELUX_ON_EACH_DESKTOP(StartupOnDesktop);
 
+// The first line lasts until 3 s on the program's clock, which reads no more
+// than sinceStart(). A machine too busy to draw the scene before then
+// leaves nothing to judge.
+constexpr double kMessageLatest = 2.9;
+
 TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
     ASSERT_TRUE(launch());
     PixelTest text = isGreyAtLeast(kTextLevel);
-    auto [shown, seen] = shotUntil("message_shown", 2.6, [&](const Image& i) {
+    auto [shown, seen] = shotUntil("message_shown", kMessageLatest, [&](const Image& i) {
         return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
     });
     note("message_seen_s", sinceStart());
     int rows = countRows(shown, kMessageBand, text, kMessageRowMinPixels);
     note("message_text_rows", rows);
-    ASSERT_TRUE(seen) << "no line of text at the top left in the first 2.6 s";
+    if (!seen && countPixels(shown, kCentreBox, isOrange) < kGlowMinOrange)
+        GTEST_SKIP() << "no frame of the scene drawn within " << kMessageLatest << " s: the machine is too busy";
+    ASSERT_TRUE(seen) << "no line of text at the top left in the first " << kMessageLatest << " s";
     auto span = rowSpan(shown, kMessageBand, text, kMessageRowMinPixels);
     ASSERT_TRUE(span.has_value());
     EXPECT_GE(span->first, 5) << "text starts above the message band";

@@ -18,7 +18,7 @@ const std::vector<Monitor> kMonitors = {{"left", 0, 0, 1024, 768}, {"right", 102
 
 constexpr double kFullScreenTimeout = 10.0;
 constexpr double kKeyTimeout = 4.0;
-constexpr double kExitTimeout = 6.0;
+constexpr double kExitTimeout = 10.0;
 
 // Text rows as the keyboard tests count them; the readout "%3d Frame/Sec"
 // starts 120 pixels left of the window's right edge.

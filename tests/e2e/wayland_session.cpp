@@ -15,6 +15,7 @@
 
 #include "child_command.h"
 #include "demo_process.h"
+#include "../support/scratch_folders.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -137,9 +138,9 @@ std::vector<std::string> WaylandSession::commandLine(const DesktopTraits& traits
 bool WaylandSession::start(Desktop desktop, const std::string& logFile, double timeoutSeconds) {
     const DesktopTraits& traits = traitsOf(desktop);
     desktop_ = desktop;
-    char folder[] = "/tmp/pyrelux-wayland-XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    runtimeDir_ = folder;
+    // Under /tmp, not TMPDIR: the session's socket paths must stay short.
+    runtimeDir_ = scratch::makeFolder("/tmp", "pyrelux-wayland-");
+    if (runtimeDir_.empty()) return false;
     // The folder is the session's XDG_RUNTIME_DIR: its user's alone.
     if (chmod(runtimeDir_.c_str(), 0700) != 0 || !handFolderToSessionUser(runtimeDir_) || !writeFiles(traits))
         return false;
@@ -223,10 +224,7 @@ std::vector<pid_t> WaylandSession::stop() {
     const auto killDeadline = Clock::now() + std::chrono::duration<double>(kStopGraceSeconds);
     while (!processesLeft().empty() && Clock::now() < killDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    if (!runtimeDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(runtimeDir_, ec);
-    }
+    if (!runtimeDir_.empty()) scratch::removeFolder(runtimeDir_);
     xDisplay_.clear();
     return outlived;
 }

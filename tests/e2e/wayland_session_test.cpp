@@ -29,6 +29,9 @@ constexpr int kPointerPush = 150;  // pixels right of home, 15 degrees a frame
 constexpr int kPointerSlack = 1;
 constexpr int kMoveIntervalMs = 4;
 constexpr double kSettleSeconds = 0.7;
+// A loaded machine may still be handling moves after the last one: the view
+// has settled once two captures in a row show the glow in one place.
+constexpr double kSettleTimeout = 10.0;
 // The camera looks at a point on the axis that its path moves between the
 // glow (0) and 2 units in front of it; a turn swings the eye about that
 // point. Nine seconds in, the point is about 0.8 units from the glow, so a
@@ -40,7 +43,9 @@ constexpr int kGlowMinPixels = kGlowMinOrange / 2;
 constexpr double kCentredGlowMaxOffset = 40;
 constexpr double kTurnedGlowMinOffset = 100;
 constexpr double kStillGlowMaxSpread = 30;
-constexpr int kCapturesWhileMoving = 8;
+// The turn is judged while the moves last, up to this long: a loaded
+// machine draws few frames, each turning the view by one step.
+constexpr double kTurnTimeout = 10.0;
 constexpr int kSettledCaptures = 6;
 
 // How long a window may take to settle after leaving or taking full
@@ -48,7 +53,7 @@ constexpr int kSettledCaptures = 6;
 constexpr double kSettleWait = 1.0;
 constexpr double kQuietSeconds = 2.0;
 
-constexpr double kExitTimeout = 6.0;
+constexpr double kExitTimeout = 10.0;
 
 int messageRows(const Image& image) {
     return countRows(image, kMessageBand, isGreyAtLeast(kTextLevel), kMessageRowMinPixels);
@@ -114,13 +119,24 @@ TEST_F(WaylandSession, PointerMoveTurnsTheManualCameraAndTheWarpEndsTheTurn) {
         }
     });
     double largestOffset = 0;
-    for (int i = 0; i < kCapturesWhileMoving; ++i) largestOffset = std::max(largestOffset, glowOffset(shot("turning")));
+    shotWithin("turning", kTurnTimeout, [&](const Image& i) {
+        largestOffset = std::max(largestOffset, glowOffset(i));
+        return largestOffset >= kTurnedGlowMinOffset;
+    });
     moving = false;
     mover.join();
     note("glow_largest_offset_while_moving", largestOffset);
     EXPECT_GE(largestOffset, kTurnedGlowMinOffset) << "the view did not turn while the pointer moved";
 
     pause(kSettleSeconds);
+    std::optional<std::pair<double, double>> previous;
+    const bool settled = shotWithin("settling", kSettleTimeout, [&](const Image& i) {
+        const auto glow = glowCentre(i);
+        const bool still = glow && previous && std::abs(glow->first - previous->first) <= kStillGlowMaxSpread;
+        previous = glow;
+        return still;
+    }).second;
+    EXPECT_TRUE(settled) << "the view still turned " << kSettleTimeout << " s after the pointer stopped";
     auto pointer = watch_.pointerInWindow();
     ASSERT_TRUE(pointer.has_value());
     note("pointer_x", pointer->first);

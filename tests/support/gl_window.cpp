@@ -30,7 +30,7 @@ int ensureWindow() {
     if (!displayAnswers()) {
         const char* name = std::getenv("DISPLAY");
         ADD_FAILURE() << "GL tests need an X display; DISPLAY='" << (name ? name : "")
-                      << "' does not answer (run them under xvfb-run)";
+                      << "' does not answer (run them under bash tools/with_display.sh)";
         return 0;
     }
     int argc = 1;

@@ -3,10 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folders.h"
 
 namespace bmpfix {
 
@@ -65,18 +66,15 @@ inline bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes
     return std::fclose(file) == 0 && ok;
 }
 
-// A fresh folder under the system's temporary folder, removed on scope exit.
+// A fresh folder under the system's temporary folder, removed on scope exit,
+// and also when the test program ends before that (see scratch_folders.h).
 struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pyrelux-tex-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr) path = name.data();
-    }
+    ScratchFolder() : path(scratch::makeFolder(std::filesystem::temp_directory_path(), "pyrelux-tex-")) {}
     ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        if (!path.empty()) scratch::removeFolder(path);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     std::string file(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };

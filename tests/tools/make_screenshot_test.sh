@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks of tools/make_screenshot.sh, run as a user without a display runs
-# it (DISPLAY unset), on an already configured build folder.
+# it (DISPLAY unset), on an already configured build folder. The script is
+# told to install nothing: the test packages hold what it needs.
 #
 #   make_screenshot_test.sh png|gif|usage SOURCE-ROOT BUILD-FOLDER
 #
@@ -10,7 +11,8 @@
 # gif:   the animated preview: 50 different pictures of the asked size,
 #        8/100 s each, looping.
 # usage: wrong arguments stop it with status 2 and its usage line, before
-#        it installs, builds or writes anything.
+#        it installs, builds or writes anything; a missing tool stops it at
+#        once, naming the command that installs it.
 set -euo pipefail
 check=$1
 script="$2/tools/make_screenshot.sh"
@@ -20,11 +22,17 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-make-screenshot-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# What this test runs itself; the script checks its own tools.
+for tool in identify convert pgrep setsid; do
+    command -v "$tool" > /dev/null ||
+        fail "$tool is missing; install the test packages with: bash tools/install_packages.sh test"
+done
+
 # run_script ARGUMENT...: the script in a session of its own, so that any
 # process it leaves behind can be found afterwards.
 run_script() {
     local status=0
-    env -u DISPLAY setsid bash "$script" --build "$build" "$@" > "$work/script.log" 2>&1 &
+    env -u DISPLAY setsid bash "$script" --no-install --build "$build" "$@" > "$work/script.log" 2>&1 &
     local session=$!
     wait "$session" || status=$?
     [ "$status" -eq 0 ] || { cat "$work/script.log"; fail "make_screenshot.sh $* exited $status"; }
@@ -104,12 +112,56 @@ check_usage() {
         # The build folder does not exist: a script that got past its
         # arguments would fail differently, at the build.
         # shellcheck disable=SC2086 # the case's arguments are split on purpose
-        out="$(cd "$work" && env -u DISPLAY bash "$script" --build "$work/no-build" $case 2>&1)" || status=$?
+        out="$(cd "$work" && env -u DISPLAY bash "$script" --no-install --build "$work/no-build" $case 2>&1)" || status=$?
         [ "$status" -eq 2 ] || fail "'$case' exited $status, not 2: $out"
         grep -q '^usage: bash tools/make_screenshot.sh' <<< "$out" || fail "'$case' did not print the usage: $out"
         [ -z "$(ls "$work")" ] || fail "'$case' wrote $(ls "$work")"
         echo "   '$case': status 2"
     done
+    check_missing_tools
+    check_server_message
+}
+
+# An X server that cannot start: the script shows the server's own reason.
+# The stand-in Xvfb says what a real one says of a bad socket folder; the
+# build is a stand-in too, as nothing gets drawn.
+check_server_message() {
+    local tools="$work/tools" fake_build="$work/fake-build" command out status=0
+    local reason="_XSERVTransmkdir: Mode of /tmp/.X11-unix should be set to 1777"
+    mkdir "$tools" "$fake_build"
+    for command in bash dirname basename mktemp grep cat rm sed sleep nproc; do
+        ln -s "$(command -v "$command")" "$tools/$command"
+    done
+    printf '#!/bin/sh\nexit 0\n' > "$tools/cmake"
+    printf '#!/bin/sh\nexit 0\n' > "$tools/convert"
+    printf '#!/bin/sh\necho "%s" >&2\necho "Fatal server error:" >&2\nexit 1\n' "$reason" > "$tools/Xvfb"
+    chmod +x "$tools/cmake" "$tools/convert" "$tools/Xvfb"
+    out="$(env -u DISPLAY PATH="$tools" bash "$script" --no-install --build "$fake_build" "$work/shot.png" 2>&1)" ||
+        status=$?
+    rm -rf "$tools" "$fake_build"
+    [ "$status" -ne 0 ] || fail "with an X server that cannot start it exited 0: $out"
+    grep -qF "$reason" <<< "$out" || fail "it did not show the X server's own message: $out"
+    [ -z "$(ls "$work")" ] || fail "with an X server that cannot start it wrote $(ls "$work")"
+    echo "   an X server that cannot start: status $status, its message shown"
+}
+
+# A machine without the screenshot packages: only what the script needs to
+# read its arguments is on PATH.
+check_missing_tools() {
+    local bare="$work/bare-path" command out status=0
+    mkdir "$bare"
+    for command in bash dirname basename; do
+        ln -s "$(command -v "$command")" "$bare/$command"
+    done
+    out="$(env -u DISPLAY PATH="$bare" bash "$script" --no-install --build "$work/no-build" "$work/shot.png" 2>&1)" ||
+        status=$?
+    rm -rf "$bare"
+    [ "$status" -eq 1 ] || fail "without its tools it exited $status, not 1: $out"
+    grep -q 'Xvfb' <<< "$out" || fail "without its tools it did not name Xvfb: $out"
+    grep -qF 'bash tools/install_packages.sh screenshot' <<< "$out" ||
+        fail "without its tools it did not name the install command: $out"
+    [ -z "$(ls "$work")" ] || fail "without its tools it wrote $(ls "$work")"
+    echo "   without Xvfb, cmake and convert: status 1, names the install command"
 }
 
 case "$check" in

@@ -38,7 +38,7 @@ bool runScreenshot(std::vector<std::string> options, const std::string& outPath)
 class ScreenshotTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the screenshot tool needs an X display (run under xvfb-run)";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the screenshot tool needs an X display (run under bash tools/with_display.sh)";
     }
 };
 
