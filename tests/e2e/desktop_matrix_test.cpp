@@ -202,15 +202,7 @@ TEST_P(DesktopQuickPresses, EndInTheStateTheirCountNames) {
                                                                           << windowText();
 }
 
-bool handlesQuickPresses(const DesktopTraits& traits) { return traits.desktop != Desktop::Twm; }
-bool losesQuickPresses(const DesktopTraits& traits) { return !handlesQuickPresses(traits); }
-
-INSTANTIATE_TEST_SUITE_P(Desktop, DesktopQuickPresses, ::testing::ValuesIn(desktopsWhere(handlesQuickPresses)),
-                         desktopName);
-// Under twm the program leaves full screen for a window that shrinks and
-// loses keys; enabled when that is mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTwmFastPressesMended, DesktopQuickPresses,
-                         ::testing::ValuesIn(desktopsWhere(losesQuickPresses)), desktopName);
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopQuickPresses, ::testing::ValuesIn(allDesktops()), desktopName);
 
 }  // namespace
 }  // namespace e2e
