@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "pyrelux_bench_startup: no X display (run it under xvfb-run)\n");
+        std::fprintf(stderr, "pyrelux_bench_startup: no X display (run it under bash tools/with_display.sh)\n");
         return 1;
     }
     XSetErrorHandler(ignoreXError);

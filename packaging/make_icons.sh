@@ -13,7 +13,8 @@
 # BUILD_DIR (default: build in the repository) must hold pyrelux_screenshot
 # and the four images, as made by
 #   cmake --build BUILD_DIR --target pyrelux_screenshot demo_images
-# Needs xvfb-run (Debian: xvfb, xauth), Mesa's software renderer and
+# Needs Xvfb (Debian: xvfb), on which it draws whatever display is set,
+# Mesa's software renderer and
 # ImageMagick's convert (Debian: imagemagick). It installs nothing.
 set -euo pipefail
 
@@ -30,12 +31,16 @@ wide_sizes=(48 64 128 256)
 
 source "$here/../tools/screenshot_inputs.sh"
 require_screenshot_inputs make_icons.sh "$build_dir"
+# shellcheck source-path=SCRIPTDIR source=../tools/x_display.sh
+source "$here/../tools/x_display.sh"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-icons-XXXXXX")"
-trap 'rm -rf "$scratch"' EXIT
+trap 'kill "${virtual_display_pid:-}" 2> /dev/null || true; rm -rf "$scratch"' EXIT
+# A screen larger than the square frame, whatever display is set.
+start_virtual_display 1280x1280x24
 
 # The tool reads the images from its working directory.
-(cd "$build_dir" && LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1280x24" \
+(cd "$build_dir" && LIBGL_ALWAYS_SOFTWARE=1 \
     ./pyrelux_screenshot --time "$frame_time" --size "${frame_size}x${frame_size}" \
     --key ']' --key ']' --key ']' --key ']' --out "$scratch/frame.png")
 

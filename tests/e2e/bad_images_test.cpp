@@ -17,7 +17,6 @@ namespace e2e {
 namespace {
 
 constexpr int kAllFiles = kImageFileCount;  // index past the four files: break every one
-constexpr double kEscapeAt = 1.1;  // program time past one second, so ESC counts
 constexpr double kExitTimeout = 10.0;
 
 struct BrokenSet {
@@ -52,7 +51,7 @@ TEST_P(BadImages, ProgramDrawsAndExitsCleanly) {
         return true;
     }));
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames with the broken image";
-    waitUntilSinceWindow(kEscapeAt);
+    waitUntilSinceWindow(kEscapeIgnoredUntil);
     ASSERT_TRUE(demo_.alive()) << "program ended by itself";
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
@@ -123,7 +122,7 @@ TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainAndExitCleanly) {
     note("message_solid_pixels", countSolid(image, kMessageBand, text));
     EXPECT_TRUE(plain) << "no message line of solid cells within " << kMessageLatest << " s of the start";
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames";
-    waitUntilSinceWindow(kEscapeAt);
+    waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);

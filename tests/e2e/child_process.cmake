@@ -1,6 +1,6 @@
 # The children of the tests and the benchmarks: a private Xvfb started with
-# -displayfd, and commands run with a bounded wait; and the one reader of
-# the files they write. Included by the tests and by the benchmarks,
+# -displayfd, commands run with a bounded wait, a process's CPU time; and
+# the one reader of the files they write. Included by the tests and by the benchmarks,
 # whichever comes first defines them.
 if(TARGET pyrelux_child_process)
   return()
@@ -11,6 +11,7 @@ target_include_directories(pyrelux_test_files PUBLIC ${pyrelux_tests_root})
 
 find_package(Threads REQUIRED)
 add_library(pyrelux_child_process STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/xvfb_server.cpp ${CMAKE_CURRENT_LIST_DIR}/child_command.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/xvfb_server.cpp ${CMAKE_CURRENT_LIST_DIR}/child_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process_cpu_time.cpp)
 target_include_directories(pyrelux_child_process PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(pyrelux_child_process PUBLIC pyrelux_test_files Threads::Threads)

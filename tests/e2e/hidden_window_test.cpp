@@ -23,8 +23,6 @@ constexpr double kStopLimit = 10.0;
 constexpr double kResumeLimit = 1.5;
 constexpr double kFramesLimit = 10.0;
 constexpr double kPollSeconds = 0.02;
-// ESC after the fade-in, so that it stores a non-zero second.
-constexpr double kEscapeAfter = 2.5;
 constexpr double kCloseLimit = 3.0;
 // The cover's colour, and how much of the screen must show it.
 constexpr unsigned long kCoverColour = 0x304050;
@@ -145,7 +143,7 @@ TEST_P(HiddenWindow, PresentsNoFrameAndUsesAlmostNoCpuUntilShown) {
 
 TEST_P(HiddenWindow, ExitFadeRunningWhenHiddenEndsOnTimeWithStatusZero) {
     ASSERT_TRUE(startCounting()) << "no frames from the program";
-    waitUntilSinceWindow(kEscapeAfter);
+    waitUntilSinceWindow(kFadeInEnd);  // ESC then stores a non-zero second
     ASSERT_TRUE(tapKeysym(kKeyEscape));
     const Clock::time_point pressed = Clock::now();
     ASSERT_TRUE(hide());

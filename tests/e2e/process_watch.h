@@ -5,11 +5,9 @@
 #include <string>
 #include <sys/types.h>
 
-namespace e2e {
+#include "process_cpu_time.h"
 
-// User plus system CPU seconds of the process from /proc/PID/stat; a
-// negative value when it cannot be read.
-double cpuSeconds(pid_t pid);
+namespace e2e {
 
 // A shell script that starts the built program with the swap counter
 // preloaded, counting into countFile, which it removes first; its path, for

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kExitTimeout = 20.0;  // a fatal error comes during start-up
 constexpr double kModeTimeout = 6.0;
-constexpr double kEscapeNotBefore = 1.5;  // seconds after the window appeared
 constexpr int kFatalStatus = 1;
 
 struct ErrorCase {
@@ -67,7 +66,7 @@ TEST_P(XErrorScope, EndsTheProgramOnlyWhereItShould) {
         ASSERT_TRUE(launch(how)) << "the forgiven error stopped the start; see " << runDir_ << "/stderr.txt";
         EXPECT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, true, kModeTimeout))
             << describeWindow(client_, window_);
-        waitUntilSinceWindow(kEscapeNotBefore);
+        waitUntilSinceWindow(kEscapeIgnoredUntil);
         auto exit = escapeAndTimeExit(kExitTimeout);
         ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
         EXPECT_EQ(exitCodeOf(exit->second), 0);
