@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_P(DesktopClose, EndsTheRunWithStatusZeroWithinThreeSeconds) {
+TEST_P(DesktopClose, EndsTheRunPromptlyWithStatusZero) {
     ASSERT_TRUE(launchOnDesktop());
     // Closed after the fade-in, while the scene runs at full speed.
     waitUntilSinceWindow(kFadeInEnd);
