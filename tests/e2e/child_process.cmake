@@ -15,3 +15,9 @@ add_library(pyrelux_child_process STATIC
   ${CMAKE_CURRENT_LIST_DIR}/process_cpu_time.cpp)
 target_include_directories(pyrelux_child_process PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(pyrelux_child_process PUBLIC pyrelux_test_files Threads::Threads)
+
+# Loaded into the program with LD_PRELOAD: the time of every buffer swap,
+# recorded from outside the program.
+add_library(pyrelux_swap_timer MODULE ${pyrelux_tests_root}/tests/support/swap_timer.cpp)
+target_link_libraries(pyrelux_swap_timer PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(pyrelux_swap_timer PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -28,8 +28,8 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
     // A sanitizer build wants its own runtime first among the libraries;
     // it is told to accept the preloaded one.
     out << "#!/bin/sh\n"
-        << "export LD_PRELOAD='" << E2E_SWAP_COUNTER << "'\n"
-        << "export E2E_SWAP_COUNT_FILE='" << countFile << "'\n"
+        << "export LD_PRELOAD='" << PYRELUX_SWAP_TIMER << "'\n"
+        << "export PYRELUX_SWAP_LOG='" << countFile << "'\n"
         << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
         << "exec '" << demoBinaryPath() << "'\n";
     out.close();

@@ -1,6 +1,6 @@
 // What a test reads of the program from outside while its window cannot be
 // seen: the CPU time the kernel has charged to it (every thread), and the
-// number of frames it has presented, counted by libe2e_swap_counter.so.
+// number of frames it has presented, counted by the swap timer (libpyrelux_swap_timer.so).
 #pragma once
 #include <string>
 #include <sys/types.h>

@@ -2,7 +2,9 @@
 // glXSwapBuffers, calls the real one and then appends the monotonic time
 // in nanoseconds (8 bytes) to the file named by PYRELUX_SWAP_LOG. The
 // program measured is not changed or rebuilt; each swap is written at once,
-// so the record survives the program being ended by a signal.
+// so the record survives the program being ended by a signal. The
+// frame-time bench reads the times; the hidden-window tests count the
+// frames presented while no screenshot can show them.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
