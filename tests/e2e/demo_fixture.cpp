@@ -30,15 +30,6 @@ constexpr int kChangedPixelsForNewFrame = 50;
 constexpr int kChannelNoise = 8;
 constexpr size_t kMaxKeptShots = 40;
 
-std::string testName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    return name;
-}
-
 // " name (pid)" for each, from /proc, for messages.
 std::string processNames(const std::vector<pid_t>& pids) {
     std::string names;
@@ -57,6 +48,15 @@ bool DemoOnDesktop::launchOnDesktop() {
     Launch how;
     how.desktop = GetParam();
     return launch(how);
+}
+
+std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    return name;
 }
 
 int exitCodeOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }

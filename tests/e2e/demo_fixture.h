@@ -200,4 +200,8 @@ protected:
 // normally (killed by a signal).
 int exitCodeOf(int waitStatus);
 
+// The running test's "Suite.Name", with '/' made '_': the name of the files
+// and folders that tests running at once must not share.
+std::string testName();
+
 }  // namespace e2e

@@ -15,20 +15,10 @@ constexpr double kFirstFrameLimit = 40.0;
 constexpr double kPollSeconds = 0.02;
 constexpr int kFramesInMessages = 20;
 
-// The test's own name, for files that tests running at once must not share.
-std::string runName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    return name;
-}
-
 }  // namespace
 
 bool FrameCountingTest::startCounting(Desktop desktop) {
-    const std::string name = runName();
+    const std::string name = testName();
     countFile_ = testOutputDir() + "/runs/" + name + ".swaps";
     Launch how;
     how.desktop = desktop;

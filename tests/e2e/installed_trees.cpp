@@ -1,26 +1,15 @@
 // Where the fixtures put the two installed trees, and their layouts.
 #include "installed_trees.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "demo_fixture.h"
 #include "demo_process.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name;
-}
-
-}  // namespace
 
 std::string Install::menuEntry() const { return root + "/share/applications/" PYRELUX_APP_ID ".desktop"; }
 
@@ -50,7 +39,7 @@ std::string kindName(InstallKind kind) { return installOf(kind).name; }
 void PrintTo(InstallKind kind, std::ostream* out) { *out << kindName(kind); }
 
 std::string scratchFolder(const std::string& suffix) {
-    const std::string folder = testOutputDir() + "/runs/" + currentTestName() + suffix;
+    const std::string folder = testOutputDir() + "/runs/" + testName() + suffix;
     EXPECT_TRUE(prepareEmptyDir(folder)) << "cannot prepare " << folder;
     return folder;
 }
