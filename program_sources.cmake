@@ -13,6 +13,7 @@ set(pyrelux_program_sources
   app/window.cpp
   app/window_manager_watch.cpp
   app/window_mode_follow_up.cpp
+  app/window_mode_requests.cpp
   app/window_visibility.cpp
   app/windowed_size_at_start.cpp
 

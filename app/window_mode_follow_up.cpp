@@ -1,14 +1,17 @@
 // The follow-up of the full-screen key. GLUT does not change the window when
 // asked: it notes the request and carries it out later in its own loop, and
-// the window system answers later still. A second request made before the
-// first is done can be lost or undo it (two presses of f in one pass of the
-// loop leave full screen but never come back; leaving full screen restores
-// the size the window had before, after any size asked for meanwhile). So
-// after each f the window is read back now and then, and the state that
-// g_fullScreen names is asked for again while the window does not have it.
-// Bounded: a few requests within about a second of the last f, and none once
-// a request has changed nothing, as when a window manager or compositor
-// gives the window a size of its own choosing (a tile, one of two monitors).
+// the window system answers later still. A request for full screen made
+// while GLUT still counts the window full screen is ignored (two presses of
+// f in one pass of the loop), and a window manager may give the window a
+// size of its own. So after each f the window is read back now and then,
+// and the state that g_fullScreen names is asked for again while the window
+// does not have it. Bounded: a few requests within about a second of the
+// last f, and none once a request has changed nothing, as when a window
+// manager or compositor gives the window a size of its own choosing (a
+// tile, one of two monitors). Late answers cannot leave the window in an
+// older state: the last request the window system gets is the state asked
+// for last (app/window_mode_requests.h), and a window manager answers in
+// the order asked.
 #include "app/window_mode_follow_up.h"
 
 #include <GL/freeglut.h>
@@ -41,7 +44,6 @@ int g_pressedAtMs = 0;
 int g_requestsLeft = 0;
 WindowShape g_lastSeen = kNoShape;       // at the previous check since the last request
 WindowShape g_beforeRequest = kNoShape;  // when the last request was made
-bool g_backToFullScreen = false;         // left full screen to enter it again
 
 WindowShape currentShape() {
     return {glutGet(GLUT_FULL_SCREEN), glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
@@ -62,22 +64,20 @@ bool hasWantedState(const WindowShape& shape) {
     return isFullScreen(shape);
 }
 
-// The same calls as the full-screen key makes. When GLUT counts the window
-// full screen already it ignores glutFullScreen, so the window leaves full
-// screen first and is sent back at the next check. Once the window manager
-// that GLUT asks for full screen is gone, the window covers the screen by
-// the program's own request.
+// The same requests as the full-screen key makes. When GLUT counts the
+// window full screen already it ignores a request for full screen, so the
+// window leaves full screen first; the request for full screen then waits
+// until the leave is done. Once the window manager that GLUT asks for full
+// screen is gone, the window covers the screen by the program's own request.
 void askForWantedState(const WindowShape& shape) {
     if (g_fullScreen != 0 && windowManagerHasGone()) {
         // GLUT would ask the window manager that is gone.
         coverScreenWithoutWindowManager();
     } else if (g_fullScreen == 0) {
-        glutReshapeWindow(kWindowedSize, kWindowedSize);
-    } else if (shape.fullScreen != 0) {
-        glutLeaveFullScreen();
-        g_backToFullScreen = true;
+        askForWindowedSize();
     } else {
-        glutFullScreen();
+        if (shape.fullScreen != 0) askToLeaveFullScreen();
+        askForFullScreen();
     }
 }
 
@@ -89,13 +89,6 @@ void checkWindowMode(int followUp) {
     if (followUp != g_followUp) return;
     const WindowShape shape = currentShape();
     if (hasWantedState(shape)) return;
-    if (g_backToFullScreen) {
-        // The second half of one request; GLUT's flag is current after its pass.
-        g_backToFullScreen = false;
-        if (g_fullScreen != 0 && shape.fullScreen == 0) glutFullScreen();
-        checkAgainLater(kCheckEveryMs);
-        return;
-    }
     if (glutGet(GLUT_ELAPSED_TIME) - g_pressedAtMs > kGiveUpAfterMs) return;
     // The window still moves after a request: the answer is not all in.
     if (g_beforeRequest != kNoShape && shape != g_lastSeen) {
@@ -120,6 +113,5 @@ void followUpWindowMode() {
     g_requestsLeft = kMaxRequests;
     g_lastSeen = kNoShape;
     g_beforeRequest = kNoShape;
-    g_backToFullScreen = false;
     checkAgainLater(kFirstCheckMs);
 }

@@ -2,7 +2,7 @@
 // g_fullScreen names until the window has it, for a bounded time.
 #pragma once
 
-constexpr int kWindowedSize = 512;  // pixels, width and height out of full screen
+#include "app/window_mode_requests.h"
 
 // Starts (or restarts, after another press of f) the follow-up of the state
 // that g_fullScreen now names.

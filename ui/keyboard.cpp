@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/window.h"
 #include "app/window_mode_follow_up.h"
+#include "app/window_mode_requests.h"
 #include "osc/oscillators.h"
 #include "particles/particle_system.h"
 #include "ui/text_overlay.h"
@@ -79,14 +80,15 @@ void toggleFullScreen() {
     g_fullScreen = toggled(g_fullScreen);
     if (g_fullScreen == 0) {
         g_settings.cameraMode = 0;
-        glutReshapeWindow(kWindowedSize, kWindowedSize);
+        askForWindowedSize();
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     } else {
         g_settings.cameraMode = 1;
-        glutFullScreen();
+        askForFullScreen();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
-    // GLUT carries the request out later; a quick second press can undo it.
+    // GLUT carries the request out later, and a quick second press can make
+    // it drop one; the follow-up sees that the window gets the state.
     followUpWindowMode();
 }
 

@@ -165,29 +165,48 @@ std::vector<Burst> allBursts() {
             for (int gapMs : {0, 5, 30, 400}) bursts.push_back({desktop, presses, gapMs, false});
         }
     }
-    for (int presses : {2, 3}) {
-        for (int gapMs : {0, 30}) bursts.push_back({Desktop::Bare, presses, gapMs, true});
-    }
-    return bursts;
-}
-
-// The same bursts under twm on a busy core. Now and then (about one full
-// test run in five) the window reaches full screen and is then found
-// 512 x 512 again while the program's state says full screen: twm's late
-// answer to the first press seems to be taken for a size of its own, and
-// the follow-up gives way to it. Enabled once the follow-up tells a late
-// answer from a window manager's choice.
-std::vector<Burst> loadedTwmBursts() {
-    std::vector<Burst> bursts;
-    for (int presses : {2, 3}) {
-        for (int gapMs : {0, 30}) bursts.push_back({Desktop::Twm, presses, gapMs, true});
+    for (Desktop desktop : {Desktop::Bare, Desktop::Twm}) {
+        for (int presses : {2, 3}) {
+            for (int gapMs : {0, 30}) bursts.push_back({desktop, presses, gapMs, true});
+        }
     }
     return bursts;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, FullScreenBurst, ::testing::ValuesIn(allBursts()), burstName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilLateAnswersUnderTwmSettle, FullScreenBurst,
-                         ::testing::ValuesIn(loadedTwmBursts()), burstName);
+
+// A window manager that answers late, as a busy one does: twm is stopped
+// from just before the presses until a while after them, so that every
+// answer to the program's requests comes after the last press and after
+// the program's first looks at the window. Presses a few milliseconds
+// apart fall in consecutive passes of the program's loop.
+constexpr double kAnswersHeldSeconds = 0.5;
+
+class FullScreenLateAnswers : public FullScreenKeys, public ::testing::WithParamInterface<Burst> {};
+
+TEST_P(FullScreenLateAnswers, EndInTheStateTheCountNames) {
+    const Burst b = GetParam();
+    ASSERT_TRUE(startFullScreen(b.desktop, b.loaded));
+    ASSERT_TRUE(windowManager_.pause()) << "cannot stop the window manager";
+    press(std::vector<unsigned long>(b.presses, keysymOf('f')), b.gapMs);
+    pause(kAnswersHeldSeconds);
+    ASSERT_TRUE(windowManager_.resume()) << "cannot let the window manager go on";
+
+    XClient::SeenEvents seen;
+    EXPECT_TRUE(becomesQuiet(seen)) << "the window is still being reconfigured " << kQuietTimeout
+                                    << " s after the answers came";
+    EXPECT_EQ(seen.keyPresses, b.presses) << "the window did not receive every press";
+    const bool full = fullScreenAfter(b.presses);
+    EXPECT_TRUE(inWindowMode(client_, window_, b.desktop, full))
+        << b.presses << " presses " << b.gapMs << " ms apart should end " << (full ? "full screen" : "windowed")
+        << "; the window is " << describeWindow(client_, window_);
+    expectEscapeEndsTheProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(LateAnswers, FullScreenLateAnswers,
+                         ::testing::Values(Burst{Desktop::Twm, 2, 5, false}, Burst{Desktop::Twm, 2, 10, false},
+                                           Burst{Desktop::Twm, 3, 10, false}),
+                         burstName);
 
 // Holding f down until the server has repeated it (at least) the given
 // number of times: no press is lost, and the window ends in the state that
@@ -247,12 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Repeats, FullScreenHeld,
                          ::testing::Values(Hold{Desktop::Bare, 5, false}, Hold{Desktop::Bare, 6, false},
                                            Hold{Desktop::Twm, 5, false}, Hold{Desktop::Twm, 6, false},
                                            Hold{Desktop::Openbox, 5, false}, Hold{Desktop::Openbox, 6, false},
-                                           Hold{Desktop::Bare, 5, true}),
+                                           Hold{Desktop::Bare, 5, true}, Hold{Desktop::Twm, 6, true}),
                          holdName);
-// Under twm on a busy core the held key shows the fault of the loaded twm
-// bursts above.
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilLateAnswersUnderTwmSettle, FullScreenHeld,
-                         ::testing::Values(Hold{Desktop::Twm, 6, true}), holdName);
 
 // Keys typed right after the first f, with no gap or a few milliseconds,
 // while the window leaves full screen: each one takes effect. "?" shows the

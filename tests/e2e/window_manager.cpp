@@ -119,9 +119,14 @@ bool WindowManager::alive() {
     return false;
 }
 
+bool WindowManager::pause() { return pid_ > 0 && ::kill(-pid_, SIGSTOP) == 0; }
+
+bool WindowManager::resume() { return pid_ > 0 && ::kill(-pid_, SIGCONT) == 0; }
+
 void WindowManager::stop() {
     if (pid_ <= 0) return;
     ::kill(-pid_, SIGTERM);
+    ::kill(-pid_, SIGCONT);  // a paused one could not act on the TERM
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGraceSeconds);
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -29,6 +29,10 @@ public:
     // Terminates its process group and reaps it (bounded wait, then
     // SIGKILL).
     void stop();
+    // Stops its processes (SIGSTOP) until resume: requests to it wait, as
+    // they do for a window manager that a busy machine answers late.
+    bool pause();
+    bool resume();
     // Ends it at once with SIGKILL, as a crash would: it cannot tidy up, so
     // the root window still names its check window, which is gone.
     void killWithoutTidying();
