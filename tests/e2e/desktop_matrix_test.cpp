@@ -23,6 +23,9 @@ constexpr double kFrameTimeout = 3.0;
 constexpr double kStaySeconds = 1.5;
 // Quick presses as a double press sends them.
 constexpr int kQuickGapMs = 30;
+// A quick press waits at most this long for the window to hold the focus
+// again (metacity reframes the window as it leaves or enters full screen).
+constexpr double kFocusBackTimeout = 2.0;
 // The program is left alone until the window has gone this long without
 // being reconfigured, within the timeout.
 constexpr double kQuietSeconds = 1.0;
@@ -67,15 +70,18 @@ protected:
         return false;
     }
 
-    // Presses f the given number of times, gapMs apart, to the window that
-    // has the focus; the presses the window received, as the test's
-    // connection counts them.
+    // Presses f the given number of times, gapMs apart, each once the
+    // window holds the focus as the window manager leaves it: a press in
+    // the moment a window manager has the window unmapped to reframe it
+    // goes to the root window, as a user's would. The presses the window
+    // received, as the test's connection counts them.
     int pressF(int presses, int gapMs) {
         client_.takeEvents(window_, keysymOf('f'));
         for (int i = 0; i < presses; ++i) {
             if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-            client_.queueTap(keysymOf('f'));
-            client_.flush();
+            EXPECT_TRUE(client_.tapWhenFocused(window_, keysymOf('f'), kFocusBackTimeout))
+                << "press " << i + 1 << " of " << presses << ": the window did not hold the focus within "
+                << kFocusBackTimeout << " s; the window is " << windowText();
         }
         pause(0.1);
         return client_.takeEvents(window_, keysymOf('f')).keyPresses;
@@ -173,7 +179,8 @@ TEST_P(DesktopMatrix, KeyStormEndsAsItsFPressesNameAndEscapeStillQuits) {
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopMatrix, ::testing::ValuesIn(allDesktops()), desktopName);
 
-// Quick presses of f, 30 ms apart, to the window that has the focus: two
+// Quick presses of f, 30 ms apart, to the window that has the focus (a
+// press waits for the focus the window manager gives back): two
 // from full screen end full screen, three more windowed, and the window
 // stays so; the next f still toggles.
 class DesktopQuickPresses : public DesktopMatrix {};

@@ -26,7 +26,31 @@ namespace {
 
 constexpr int kConnectRetryMs = 50;
 constexpr int kKeyHoldMs = 15;
+constexpr int kFocusPollMs = 2;
 std::atomic<int> g_xErrors{0};
+
+// Presses and releases the key that yields keysym, with Shift when the
+// keysym sits on the shifted level; queued, not flushed.
+void fakeTap(Display* d, unsigned long keysym) {
+    KeyCode code = XKeysymToKeycode(d, keysym);
+    if (code == 0) return;
+    bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != keysym && XkbKeycodeToKeysym(d, code, 0, 1) == keysym;
+    KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    if (shifted) XTestFakeKeyEvent(d, shift, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+}
+
+// The window is viewable and the keyboard focus is on it: a key pressed
+// now is delivered to it.
+bool holdsFocus(Display* d, Window window) {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(d, &focus, &revertTo);
+    XWindowAttributes a;
+    return focus == window && XGetWindowAttributes(d, window, &a) != 0 && a.map_state == IsViewable;
+}
 
 int countError(Display*, XErrorEvent*) {
     ++g_xErrors;
@@ -244,16 +268,24 @@ void XClient::movePointer(int x, int y) {
 bool XClient::giveFocus(unsigned long window) { return focus(window); }
 
 void XClient::queueTap(unsigned long keysym) {
-    KeyCode code = XKeysymToKeycode(display_, keysym);
-    if (code == 0) return;
-    bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
-                   XkbKeycodeToKeysym(display_, code, 0, 1) == keysym;
-    KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
-    if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    fakeTap(display_, keysym);
     XFlush(display_);
+}
+
+bool XClient::tapWhenFocused(unsigned long window, unsigned long keysym, double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        // The check and the tap under one grab: the window manager's
+        // requests wait, so the focus found is the one the tap meets.
+        XGrabServer(display_);
+        const bool focused = holdsFocus(display_, window);
+        if (focused) fakeTap(display_, keysym);
+        XUngrabServer(display_);
+        XSync(display_, False);
+        if (focused) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kFocusPollMs));
+    }
 }
 
 void XClient::queueKey(unsigned long keysym, bool down) {

@@ -64,6 +64,13 @@ public:
     // server and waits until it has taken it.
     bool giveFocus(unsigned long window);
     void queueTap(unsigned long keysym);  // with Shift where keysym needs it
+    // A tap as queueTap gives it, sent only once the window is viewable and
+    // holds the keyboard focus, as a user's key finds the window the window
+    // manager focused. A window manager that reframes a window (metacity
+    // when it leaves or enters full screen) unmaps it for a moment, and a
+    // key in that moment goes to the root window. False, with nothing sent,
+    // if the window did not hold the focus within timeoutSeconds.
+    bool tapWhenFocused(unsigned long window, unsigned long keysym, double timeoutSeconds);
     // Presses or releases a key, as a held key starts and ends.
     void queueKey(unsigned long keysym, bool down);
     void queueClick(unsigned int button);
