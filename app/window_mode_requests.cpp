@@ -23,9 +23,11 @@ int g_wait = 0;
 
 bool leaveUnderWay() { return g_framesDrawn - g_leaveAt < kFramesToLeaveFullScreen; }
 // GLUT carries out the entry before a size in the same pass, so each waits
-// for the pass after the other.
-bool fullScreenMayBeAskedFor() { return !leaveUnderWay() && g_sizeAt != g_framesDrawn; }
-bool sizeMayBeAskedFor() { return g_entryAt != g_framesDrawn; }
+// for the pass after the other; full screen also waits for a leave's end.
+bool mayAskNow(Request request) {
+    if (request == Request::FullScreen) return !leaveUnderWay() && g_sizeAt != g_framesDrawn;
+    return g_entryAt != g_framesDrawn;
+}
 
 void carryOut(Request request);
 
@@ -64,25 +66,19 @@ void carryOut(Request request) {
     if (request == Request::WindowedSize) reshapeToWindowedSize();
 }
 
+void ask(Request request) {
+    if (mayAskNow(request)) {
+        carryOut(request);
+    } else {
+        waitFor(request);
+    }
+}
+
 }  // namespace
 
-void askForWindowedSize() {
-    g_waiting = Request::Nothing;
-    if (!sizeMayBeAskedFor()) {
-        waitFor(Request::WindowedSize);
-        return;
-    }
-    reshapeToWindowedSize();
-}
+void askForWindowedSize() { ask(Request::WindowedSize); }
 
-void askForFullScreen() {
-    g_waiting = Request::Nothing;
-    if (!fullScreenMayBeAskedFor()) {
-        waitFor(Request::FullScreen);
-        return;
-    }
-    enterFullScreen();
-}
+void askForFullScreen() { ask(Request::FullScreen); }
 
 void askToLeaveFullScreen() {
     g_waiting = Request::Nothing;
@@ -90,9 +86,9 @@ void askToLeaveFullScreen() {
     glutLeaveFullScreen();
 }
 
+// A request that waited goes out only once any leave is done: the windowed
+// size asked again must come after the size the leave gives back.
 void noteFrameDrawn() {
     ++g_framesDrawn;
-    const bool mayCarryOut = g_waiting == Request::FullScreen ? fullScreenMayBeAskedFor()
-                                                               : sizeMayBeAskedFor() && !leaveUnderWay();
-    if (g_waiting != Request::Nothing && mayCarryOut) carryOut(g_waiting);
+    if (g_waiting != Request::Nothing && mayAskNow(g_waiting) && !leaveUnderWay()) carryOut(g_waiting);
 }
