@@ -4,10 +4,6 @@
 // stops asking after a few requests within about a second.
 #include "tests/support/gl_window.h"
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "app/window.h"
 #include "app/window_mode_follow_up.h"
 
@@ -34,23 +30,12 @@ bool hasSize(int width, int height) {
     return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
 }
 
-// Runs GLUT's loop for ms milliseconds; onPass runs after every pass with
-// the milliseconds since the start.
-void runLoopFor(int ms, const std::function<void(int)>& onPass) {
-    const int start = glutGet(GLUT_ELAPSED_TIME);
-    for (int now = start; now - start < ms; now = glutGet(GLUT_ELAPSED_TIME)) {
-        testgl::pumpEvents();
-        onPass(now - start);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 TEST_F(WindowModeFollowUpTest, BringsAWindowOfTheWrongSizeToTheWindowedSize) {
     ASSERT_TRUE(testgl::resizeWindow(kWrongSide, kWrongSide));
     g_fullScreen = 0;
     followUpWindowMode();
     int reachedAtMs = -1;
-    runLoopFor(kWatchMs, [&](int ms) {
+    testgl::runLoopFor(kWatchMs, [&](int ms) {
         if (reachedAtMs < 0 && hasSize(kWindowedSize, kWindowedSize)) reachedAtMs = ms;
     });
     EXPECT_TRUE(hasSize(kWindowedSize, kWindowedSize))
@@ -67,7 +52,7 @@ TEST_F(WindowModeFollowUpTest, StopsAskingWhenTheWindowManagerKeepsItsOwnSize) {
     g_fullScreen = 0;
     followUpWindowMode();
     int requests = 0, lastRequestMs = -1;
-    runLoopFor(kWatchMs, [&](int ms) {
+    testgl::runLoopFor(kWatchMs, [&](int ms) {
         if (!hasSize(kWindowedSize, kWindowedSize)) return;
         ++requests;
         lastRequestMs = ms;
@@ -77,7 +62,7 @@ TEST_F(WindowModeFollowUpTest, StopsAskingWhenTheWindowManagerKeepsItsOwnSize) {
     EXPECT_GE(requests, 1) << "never asked for the windowed size";
     EXPECT_LE(requests, kMaxRequests);
     EXPECT_LE(lastRequestMs, kLastRequestMs);
-    runLoopFor(100, [](int) {});
+    testgl::runLoopFor(100, [](int) {});
     EXPECT_TRUE(hasSize(kTileWidth, kTileHeight)) << "the window manager's size was not kept";
 }
 

@@ -6,9 +6,7 @@
 // in the state asked for last.
 #include "tests/support/gl_window.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/window_mode_requests.h"
 #include "app/window_visibility.h"
@@ -50,19 +48,21 @@ const Shape kWindowed{false, kWindowedSize, kWindowedSize};
 void pass(bool withFrame = true) {
     testgl::pumpEvents();
     if (withFrame) noteFrameDrawn();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void passesFor(int ms, bool withFrames = true) {
-    const int start = glutGet(GLUT_ELAPSED_TIME);
-    while (glutGet(GLUT_ELAPSED_TIME) - start < ms) pass(withFrames);
+    testgl::runLoopFor(ms, [withFrames](int) {
+        if (withFrames) noteFrameDrawn();
+    });
 }
 
 // Runs the loop until the window has the shape, then a while longer, and
 // says whether it has the shape at the end.
 bool settlesAs(const Shape& wanted, bool withFrames = true) {
     const int start = glutGet(GLUT_ELAPSED_TIME);
-    while (!(currentShape() == wanted) && glutGet(GLUT_ELAPSED_TIME) - start < kSettleMs) pass(withFrames);
+    while (!(currentShape() == wanted) && glutGet(GLUT_ELAPSED_TIME) - start < kSettleMs) {
+        passesFor(1, withFrames);
+    }
     passesFor(kStaysForMs, withFrames);
     return currentShape() == wanted;
 }

@@ -6,7 +6,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace testgl {
 
@@ -48,6 +50,15 @@ int ensureWindow() {
 }
 
 void pumpEvents() { glutMainLoopEvent(); }
+
+void runLoopFor(int ms, const std::function<void(int)>& afterEachPass) {
+    const int start = glutGet(GLUT_ELAPSED_TIME);
+    for (int now = start; now - start < ms; now = glutGet(GLUT_ELAPSED_TIME)) {
+        pumpEvents();
+        afterEachPass(now - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 bool resizeWindow(int width, int height) {
     ensureWindow();

@@ -3,6 +3,7 @@
 // fixture that puts the commonly touched GL state back between tests.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ constexpr int kWindowHeight = 768;
 int ensureWindow();
 // Lets freeglut handle pending window-system events.
 void pumpEvents();
+// Runs GLUT's loop for ms milliseconds, a pass a millisecond or so;
+// afterEachPass runs after every pass with the milliseconds since the start.
+void runLoopFor(int ms, const std::function<void(int)>& afterEachPass);
 // Resizes the window and waits until GLUT reports the new size.
 bool resizeWindow(int width, int height);
 // RGBA bytes of a rectangle, bottom row first (as glReadPixels gives them).
