@@ -300,6 +300,12 @@ std::optional<std::pair<double, int>> DemoTest::escapeAndTimeExit(double timeout
     return std::make_pair(seconds, *status);
 }
 
+void DemoTest::expectEscapeEndsWithStatusZero(double timeoutSeconds) {
+    auto exit = escapeAndTimeExit(timeoutSeconds);
+    ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
+    EXPECT_EQ(exitCodeOf(exit->second), 0);
+}
+
 std::optional<DemoTest::TimedExit> DemoTest::timeExitAfter(const std::function<bool()>& action,
                                                            double timeoutSeconds) {
     const Clock::time_point called = Clock::now();

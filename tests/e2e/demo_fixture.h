@@ -141,6 +141,9 @@ protected:
     // the seconds and the wait status, or nothing if it is still running
     // after timeoutSeconds.
     std::optional<std::pair<double, int>> escapeAndTimeExit(double timeoutSeconds);
+    // Sends ESC and expects the program to exit with status 0 within
+    // timeoutSeconds.
+    void expectEscapeEndsWithStatusZero(double timeoutSeconds);
     // Runs the action (a compositor's tool, a key) and waits for the exit;
     // the seconds from the call's start and from its end to the exit, and
     // the wait status.

@@ -105,12 +105,6 @@ protected:
         client_.flush();
     }
 
-    void expectEscapeEndsTheProgram() {
-        auto exit = escapeAndTimeExit(kExitTimeout);
-        ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
-        EXPECT_EQ(exitCodeOf(exit->second), 0);
-    }
-
     CpuLoad load_;
 };
 
@@ -143,7 +137,7 @@ TEST_P(FullScreenBurst, LosesNoPressEndsInTheStateTheCountNamesAndStaysThere) {
     press({keysymOf('f')}, 0);
     EXPECT_TRUE(waitForWindowMode(client_, window_, b.desktop, !full, kModeTimeout))
         << "the next f did not toggle; the window is " << describeWindow(client_, window_);
-    expectEscapeEndsTheProgram();
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 std::string burstName(const ::testing::TestParamInfo<Burst>& info) {
@@ -200,7 +194,7 @@ TEST_P(FullScreenLateAnswers, EndInTheStateTheCountNames) {
     EXPECT_TRUE(inWindowMode(client_, window_, b.desktop, full))
         << b.presses << " presses " << b.gapMs << " ms apart should end " << (full ? "full screen" : "windowed")
         << "; the window is " << describeWindow(client_, window_);
-    expectEscapeEndsTheProgram();
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 INSTANTIATE_TEST_SUITE_P(LateAnswers, FullScreenLateAnswers,
@@ -251,7 +245,7 @@ TEST_P(FullScreenHeld, LosesNoRepeatAndEndsInTheStateThePressesName) {
     EXPECT_TRUE(waitForWindowMode(client_, window_, h.desktop, full, kModeTimeout))
         << presses << " presses should end " << (full ? "full screen" : "windowed") << "; the window is "
         << describeWindow(client_, window_);
-    expectEscapeEndsTheProgram();
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 std::string holdName(const ::testing::TestParamInfo<Hold>& info) {
@@ -324,7 +318,7 @@ TEST_P(KeysRightAfterF, EachTakesEffect) {
     const XClient::SeenEvents seen = client_.takeEvents(window_, keysymOf('n'));
     EXPECT_EQ(seen.keyPresses, kTypedOnKeys) << "not every n typed on reached the window";
     EXPECT_EQ(seen.pressesOnRoot, 0) << "keys went to the root window instead of the program's";
-    expectEscapeEndsTheProgram();
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 std::string typedName(const ::testing::TestParamInfo<Typed>& info) {

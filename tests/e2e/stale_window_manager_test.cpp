@@ -43,9 +43,7 @@ TEST_F(StaleWindowManager, ProgramStartsAnswersKeysAndQuits) {
     EXPECT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, true, kModeTimeout))
         << "the second f did not return to full screen: " << describeWindow(client_, window_);
     waitUntilSinceWindow(kEscapeIgnoredUntil);
-    auto exit = escapeAndTimeExit(kExitTimeout);
-    ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
-    EXPECT_EQ(exitCodeOf(exit->second), 0);
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 struct Leaving {
@@ -106,9 +104,7 @@ TEST_P(WindowManagerGoes, WindowKeepsItsStateAndFStillToggles) {
     EXPECT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, full, kModeTimeout))
         << "the second f did not toggle back: " << describeWindow(client_, window_);
     waitUntilSinceWindow(kEscapeIgnoredUntil);
-    auto exit = escapeAndTimeExit(kExitTimeout);
-    ASSERT_TRUE(exit.has_value()) << "ESC did not end the program";
-    EXPECT_EQ(exitCodeOf(exit->second), 0);
+    expectEscapeEndsWithStatusZero(kExitTimeout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leavings, WindowManagerGoes,
