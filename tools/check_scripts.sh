@@ -15,7 +15,8 @@
 #    label;
 #  - empty_test_presets.sh: every test preset fails when it finds no test;
 #  - run_without_display.sh: the run command without a display says so and
-#    what to do instead, and fails at once, before it installs or builds.
+#    what to do instead, and fails at once, before it installs or builds;
+#    given -display, it judges the display named there.
 # Usage: check_scripts.sh. Exits non-zero on the first fault it finds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
