@@ -10,12 +10,15 @@
 #    one's own;
 #  - copied_sources.sh: a folder configured from another copy of the
 #    sources is started afresh;
+#  - build_type_line.sh: a plain configure that names no build type says
+#    that it builds Release, and one that names a type says nothing of it;
 #  - hand_configured_presets.sh: the test presets after a hand-made
 #    configure with the suite switched off still list tests under every
 #    label;
 #  - empty_test_presets.sh: every test preset fails when it finds no test;
 #  - run_without_display.sh: the run command without a display says so and
-#    what to do instead, and fails at once, before it installs or builds.
+#    what to do instead, and fails at once, before it installs or builds;
+#    given -display, it judges the display named there.
 # Usage: check_scripts.sh. Exits non-zero on the first fault it finds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -47,6 +50,8 @@ source "$here/checks/added_folders.sh"
 source "$here/checks/install_prefix.sh"
 # shellcheck source=tools/checks/copied_sources.sh
 source "$here/checks/copied_sources.sh"
+# shellcheck source=tools/checks/build_type_line.sh
+source "$here/checks/build_type_line.sh"
 # shellcheck source=tools/checks/hand_configured_presets.sh
 source "$here/checks/hand_configured_presets.sh"
 # shellcheck source=tools/checks/empty_test_presets.sh
@@ -59,6 +64,7 @@ check_shellcheck "${project_files[@]}"
 check_added_folders
 check_install_prefix "$scratch"
 check_copied_sources "$sources" "$scratch"
+check_build_type_line "$scratch"
 check_hand_configured_presets
 check_empty_test_presets
 check_run_without_display "$sources" "$scratch"

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing Pyrelux
-# needs and that this machine lacks. Usage: install_packages.sh [build|test|screenshot]
+# needs and that this machine lacks.
+# Usage: install_packages.sh [--print] [build|test|screenshot]
+#   --print  install nothing: print the apt-get line that installs what is
+#            missing, for someone with root (nothing when nothing is)
 set -euo pipefail
+
+print_only=false
+if [ "${1:-}" = --print ]; then
+    print_only=true
+    shift
+fi
 
 # x11-utils gives xdpyinfo, which tells whether a display answers; dpkg-dev
 # and file are what CPack needs to build the Debian package.
@@ -45,6 +54,10 @@ done
 # The one line to hand to someone with root: apt-get needs fresh package
 # lists on a new machine before it can find anything.
 install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if $print_only; then
+    echo "$install_line"
+    exit 0
+fi
 
 # Without root, sudo must be there and let this user in (asking for the
 # password as usual); otherwise the script can only name what to install.

@@ -14,8 +14,10 @@
 #   --gif        the animated preview instead of a PNG
 #   --build DIR  use this configured build folder instead of configuring
 #                build/ as the run command does
-#   --no-install install nothing: stop at once, naming the install command,
-#                when a tool it needs is missing (as its tests run it)
+#   --no-install install nothing: stop at once when a tool it needs is
+#                missing (as its tests run it), naming the install command,
+#                or without root and sudo the apt-get line for someone with
+#                root
 #
 # The tool starts every run at 0 ms on a fixed seed and advances its clock
 # by 16 ms a frame, so a picture is exactly the frame that a run reaches at
@@ -70,16 +72,37 @@ parse_arguments() {
 }
 
 # require_tools: every command the picture needs is there, or it stops at
-# once and names the command that installs them.
+# once. With root or sudo it names the command that installs them; without
+# either, that command could only print the apt-get line for someone with
+# root, so it prints that line itself.
 require_tools() {
     local tool missing=()
     for tool in cmake Xvfb convert; do
         command -v "$tool" > /dev/null || missing+=("$tool")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
+    [ ${#missing[@]} -gt 0 ] || return 0
+    if [ "$EUID" -eq 0 ] || command -v sudo > /dev/null; then
         echo "make_screenshot.sh: missing ${missing[*]}; install them with: bash tools/install_packages.sh screenshot" >&2
-        exit 1
+    else
+        explain_without_root "${missing[*]}"
     fi
+    exit 1
+}
+
+# explain_without_root TOOLS: the apt-get line of the packages missing here,
+# for someone with root, as the install command gives it.
+explain_without_root() {
+    local line
+    line="$(bash "$here/install_packages.sh" --print screenshot)"
+    if [ -z "$line" ]; then
+        echo "make_screenshot.sh: missing $1, though the packages that hold them are installed; PATH is $PATH" >&2
+        return
+    fi
+    # With the shell's own printf: a machine this short of tools may lack
+    # even cat.
+    printf '%s\n' "make_screenshot.sh: missing $1. Installing the packages that hold them takes" \
+        "root, which this user cannot get (there is no sudo). Ask someone with root" \
+        "to run this one line, then run this command again:" "  $line" >&2
 }
 
 # Configures the run command's build folder from its preset, as the run

@@ -5,13 +5,15 @@
 # folder of its own under build-test/. Uses a virtual X server of its own
 # when no display answers. A stage that runs no test fails (the test
 # presets say so), a test that does not carry exactly one label fails the
-# stage, and every test skipped or left out is named. The second stage runs
-# whatever the first gave; each stage's result ends the output in one line,
-# and the command fails when either stage failed.
+# stage, every test skipped is named with its reason, and every one left
+# out is named. The second stage runs whatever the first gave; each stage's
+# result ends the output in one line, and the command fails when either
+# stage failed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/presets.sh"
 source "$here/x_display.sh"
+source "$here/skip_report.sh"
 bash "$here/install_packages.sh" test
 cd "$pyrelux_root"
 
@@ -44,16 +46,6 @@ check_labels() {
     fi
 }
 
-# Tests that report a skip at run time, by name, from the stage's log.
-print_skips() {
-    local log=$1 skipped
-    skipped="$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/   \1/p' "$log")"
-    if [ -n "$skipped" ]; then
-        echo "== skipped at run time (each says why in $(dirname "$log")/Testing/Temporary/LastTest.log):"
-        echo "$skipped"
-    fi
-}
-
 # prepare_stage PRESET: configures and builds with the presets of that name,
 # and checks the labels of the tests it lists.
 prepare_stage() {
@@ -64,12 +56,14 @@ prepare_stage() {
     check_labels "$preset"
 }
 
-# test_stage PRESET: runs the preset's tests, and names those skipped.
+# test_stage PRESET: runs the preset's tests, and names those skipped, each
+# with its reason, at once: the next ctest call in the folder (the other
+# stage's listing of it) writes ctest's own log of the run afresh.
 test_stage() {
-    local preset=$1 log status=0
-    log="$(preset_folder "$preset")/ctest-output.log"
-    ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
-    print_skips "$log"
+    local preset=$1 folder status=0
+    folder="$(preset_folder "$preset")"
+    ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$folder/ctest-output.log" || status=$?
+    report_skips "$folder"
     return "$status"
 }
 

@@ -3,22 +3,28 @@
 # does, and a private virtual X server for the tests. Sourced by the set-up
 # scripts.
 
-# display_answers: true when an X server answers on DISPLAY. With the X
-# tools (xdpyinfo, from x11-utils) the server itself is asked. A new machine
-# has none yet, and then it is judged from where the server would listen:
-# a local ":N" on the socket /tmp/.X11-unix/XN (a file, or an abstract
-# socket of that name), "host:N" on TCP port 6000+N, as the forwarded
-# display of 'ssh -X' is. A form it cannot judge counts as answering, for
-# the X tools to judge once installed.
+# display_answers: true when an X server answers on DISPLAY.
 display_answers() {
-    [ -n "${DISPLAY:-}" ] || return 1
+    display_answers_on "${DISPLAY:-}"
+}
+
+# display_answers_on NAME: true when an X server answers on the display
+# NAME. With the X tools (xdpyinfo, from x11-utils) the server itself is
+# asked. A new machine has none yet, and then it is judged from where the
+# server would listen: a local ":N" on the socket /tmp/.X11-unix/XN (a
+# file, or an abstract socket of that name), "host:N" on TCP port 6000+N,
+# as the forwarded display of 'ssh -X' is. A form it cannot judge counts as
+# answering, for the X tools to judge once installed.
+display_answers_on() {
+    local display=$1
+    [ -n "$display" ] || return 1
     if command -v xdpyinfo > /dev/null; then
-        xdpyinfo > /dev/null 2>&1
+        xdpyinfo -display "$display" > /dev/null 2>&1
         return
     fi
-    local host=${DISPLAY%%:*} rest=${DISPLAY#*:}
+    local host=${display%%:*} rest=${display#*:}
     local number=${rest%%.*}
-    [[ "$DISPLAY" == *:* && "$number" =~ ^[0-9]+$ ]] || return 0
+    [[ "$display" == *:* && "$number" =~ ^[0-9]+$ ]] || return 0
     if [ -z "$host" ] || [ "$host" = unix ]; then
         [ -S "/tmp/.X11-unix/X$number" ] && return 0
         [ -r /proc/net/unix ] || return 0
@@ -30,9 +36,15 @@ display_answers() {
     timeout 3 bash -c ': < "/dev/tcp/$1/$2"' _ "$host" "$((6000 + number))" 2> /dev/null
 }
 
+# explain_no_display [NAME]: what to tell a user when no display answers:
+# on NAME, named by the program's -display argument, or else on DISPLAY.
 explain_no_display() {
     local why="DISPLAY is not set"
-    [ -n "${DISPLAY:-}" ] && why="no X server answers on DISPLAY=$DISPLAY"
+    if [ $# -gt 0 ]; then
+        why="no X server answers on $1, the display that -display names"
+    elif [ -n "${DISPLAY:-}" ]; then
+        why="no X server answers on DISPLAY=$DISPLAY"
+    fi
     cat >&2 <<TEXT
 pyrelux needs an X display, and $why.
 Run it on the desktop, or from another machine over 'ssh -X'. To make a

@@ -12,14 +12,17 @@
 #        8/100 s each, looping.
 # usage: wrong arguments stop it with status 2 and its usage line, before
 #        it installs, builds or writes anything; a missing tool stops it at
-#        once, naming the command that installs it.
+#        once, naming the command that installs it, or for a user without
+#        root or sudo the apt-get line with the packages.
 set -euo pipefail
 check=$1
 script="$2/tools/make_screenshot.sh"
 build=$3
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-make-screenshot-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+# A folder that another user can read, for the run without root.
+shared=""
+trap 'rm -rf "$work" "$shared"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # What this test runs itself; the script checks its own tools.
@@ -145,23 +148,80 @@ check_server_message() {
     echo "   an X server that cannot start: status $status, its message shown"
 }
 
+# as_user_without_root COMMAND...: the command as a user without root: as
+# it is when this test is not root, as nobody when it is.
+as_user_without_root() {
+    if [ "$EUID" -ne 0 ]; then
+        "$@"
+        return
+    fi
+    command -v runuser > /dev/null || fail "runuser is missing; install util-linux"
+    runuser -u nobody -- "$@"
+}
+
+# Each case: who runs the script, and what it must name: with sudo (or as
+# root) the install command; without root or sudo, which the install
+# command could only print again, the apt-get line with the packages.
+missing_tools_cases=(
+    "sudo|bash tools/install_packages.sh screenshot"
+    "no sudo|apt-get update && apt-get install -y --no-install-recommends "
+)
+
 # A machine without the screenshot packages: only what the script needs to
-# read its arguments is on PATH.
+# read its arguments is on PATH, and a stand-in dpkg-query that finds no
+# package installed. The scripts are run from a copy that another user can
+# read.
 check_missing_tools() {
-    local bare="$work/bare-path" command out status=0
-    mkdir "$bare"
-    for command in bash dirname basename; do
-        ln -s "$(command -v "$command")" "$bare/$command"
+    local case who expected bare command out status
+    shared="$(mktemp -d "${TMPDIR:-/tmp}/pyrelux-make-screenshot-shared-XXXXXX")"
+    chmod 755 "$shared"
+    mkdir "$shared/tools"
+    cp "$(dirname "$script")"/*.sh "$shared/tools/"
+    for case in "${missing_tools_cases[@]}"; do
+        who=${case%%|*}
+        expected=${case#*|}
+        bare="$shared/bare-path"
+        mkdir "$bare"
+        for command in bash dirname basename grep; do
+            ln -s "$(command -v "$command")" "$bare/$command"
+        done
+        printf '#!/bin/sh\nexit 1\n' > "$bare/dpkg-query"
+        chmod 755 "$bare/dpkg-query"
+        status=0
+        if [ "$who" = sudo ]; then
+            # Never run: the script only looks for it.
+            printf '#!/bin/sh\necho "sudo was run" >&2\nexit 1\n' > "$bare/sudo"
+            chmod 755 "$bare/sudo"
+            out="$(cd "$shared" && env -u DISPLAY PATH="$bare" bash "$shared/tools/make_screenshot.sh" \
+                --no-install --build "$shared/no-build" "$shared/shot.png" 2>&1)" || status=$?
+        else
+            out="$(cd "$shared" && as_user_without_root env -u DISPLAY PATH="$bare" \
+                bash "$shared/tools/make_screenshot.sh" \
+                --no-install --build "$shared/no-build" "$shared/shot.png" 2>&1)" || status=$?
+        fi
+        rm -rf "$bare"
+        [ "$status" -eq 1 ] || fail "without its tools ($who) it exited $status, not 1: $out"
+        grep -q 'Xvfb' <<< "$out" || fail "without its tools ($who) it did not name Xvfb: $out"
+        grep -qF -- "$expected" <<< "$out" || fail "without its tools ($who) it did not name '$expected': $out"
+        ! grep -q 'sudo was run' <<< "$out" || fail "without its tools ($who) it ran sudo: $out"
+        [ ! -e "$shared/shot.png" ] || fail "without its tools ($who) it wrote a picture"
+        echo "   without Xvfb, cmake and convert ($who): status 1, names '$expected'"
     done
-    out="$(env -u DISPLAY PATH="$bare" bash "$script" --no-install --build "$work/no-build" "$work/shot.png" 2>&1)" ||
-        status=$?
-    rm -rf "$bare"
-    [ "$status" -eq 1 ] || fail "without its tools it exited $status, not 1: $out"
-    grep -q 'Xvfb' <<< "$out" || fail "without its tools it did not name Xvfb: $out"
-    grep -qF 'bash tools/install_packages.sh screenshot' <<< "$out" ||
-        fail "without its tools it did not name the install command: $out"
-    [ -z "$(ls "$work")" ] || fail "without its tools it wrote $(ls "$work")"
-    echo "   without Xvfb, cmake and convert: status 1, names the install command"
+    check_install_line "$out"
+}
+
+# check_install_line OUT: the line given without root or sudo, whole: on a
+# line of its own, naming the packages of the missing tools.
+check_install_line() {
+    local line package
+    line="$(grep -E '^ *apt-get update && apt-get install ' <<< "$1")" ||
+        fail "the apt-get line is not on a line of its own: $1"
+    for package in cmake xvfb imagemagick; do
+        grep -qE "( |^)$package( |\$)" <<< "${line#*--no-install-recommends}" ||
+            fail "the apt-get line does not install $package: $line"
+    done
+    ! grep -q 'bash tools/install_packages.sh' <<< "$1" ||
+        fail "without root or sudo it still names the install command, which could only print the line again: $1"
 }
 
 case "$check" in

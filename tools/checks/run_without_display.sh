@@ -3,7 +3,10 @@
 # sources' copy SOURCES without a display (none set, one that is dead, also
 # on a machine without the X tools, and a dead forwarded one) says so and
 # what to do instead, and fails at once, before it installs or builds. It
-# replaces the copy's tools/install_packages.sh by a recorder. Sourced by
+# replaces the copy's tools/install_packages.sh by a recorder. The display
+# that a -display argument names is the one judged, not DISPLAY's: on a
+# live virtual X server the run command gets past both of its checks, in a
+# copy of the run command whose build is a stand-in. Sourced by
 # check_scripts.sh.
 
 # display_number_free N: nothing listens as display N, on a socket or on
@@ -90,4 +93,84 @@ check_run_without_display() {
         DISPLAY="$dead" PATH="$no_x_tools"
     check_no_display "$sources" "$installed_marker" "a dead forwarded DISPLAY and no X tools" "$forwarded" \
         DISPLAY="$forwarded" PATH="$no_x_tools"
+    check_display_arguments "$sources" "$scratch" "$no_x_tools" "$dead"
 }
+
+# What the stand-in for the build says: the run command got past both of
+# its display checks.
+past_display_checks="past the display checks"
+
+# stub_run_command SOURCES FOLDER: a copy of the run command in FOLDER/tools
+# that records its install in FOLDER/installed and, where the build would
+# start, says so and ends with status 0.
+stub_run_command() {
+    local sources=$1 folder=$2
+    mkdir -p "$folder/tools"
+    cp "$sources/tools/run_demo.sh" "$sources/tools/x_display.sh" "$folder/tools/"
+    printf '#!/bin/bash\n: > "%s"\n' "$folder/installed" > "$folder/tools/install_packages.sh"
+    printf 'echo "%s"\nexit 0\n' "$past_display_checks" > "$folder/tools/presets.sh"
+}
+
+# check_display_argument FOLDER WHAT VERDICT ARGUMENTS ENV...: the stubbed
+# run command given ARGUMENTS (split on spaces) in the environment that env
+# makes of ENV. VERDICT "passes": it gets past both display checks, after
+# its install. Otherwise VERDICT is what its message must name, and it
+# fails at once, before it installs.
+check_display_argument() {
+    local folder=$1 what=$2 verdict=$3 arguments=$4
+    shift 4
+    local out status=0
+    rm -f "$folder/installed"
+    # shellcheck disable=SC2086 # the case's arguments are split on purpose
+    out="$(timeout "$told_within" env "$@" bash "$folder/tools/run_demo.sh" $arguments 2>&1)" || status=$?
+    [ "$status" -ne 124 ] || fail "run command with $what did not stop within $told_within s: $out"
+    if [ "$verdict" = passes ]; then
+        if [ "$status" -ne 0 ] || ! grep -qxF "$past_display_checks" <<< "$out"; then
+            fail "run command with $what did not get past its display checks (status $status): $out"
+        fi
+        [ -e "$folder/installed" ] || fail "run command with $what did not install before building"
+        echo "   $what: passes the display checks"
+        return
+    fi
+    [ "$status" -ne 0 ] || fail "run command with $what exited 0: $out"
+    check_message "$what" "$verdict" "$out"
+    [ ! -e "$folder/installed" ] || fail "run command with $what installed packages before saying so"
+    echo "   $what: refused at once, exit status $status"
+}
+
+# check_display_arguments COPY SCRATCH NO-X-TOOLS DEAD: the run command of
+# the sources' copy COPY judges the display of its last -display argument,
+# as freeglut opens that one, with and without the X tools, whatever
+# DISPLAY holds; "-display=NAME" is no option of freeglut's and leaves
+# DISPLAY to be judged. DEAD is a display where no server listens. A
+# subshell, which stops its virtual X server however it ends.
+check_display_arguments() (
+    local copy=$1 no_x_tools=$3 dead=$4 folder live
+    echo "== the run command given -display"
+    folder="$2/run-stubbed"
+    stub_run_command "$copy" "$folder"
+    # shellcheck source=tools/x_display.sh
+    source "$copy/tools/x_display.sh"
+    start_virtual_display 320x240x24
+    trap 'kill "$virtual_display_pid" 2> /dev/null || true; wait "$virtual_display_pid" 2> /dev/null || true' EXIT
+    live=$DISPLAY
+
+    check_display_argument "$folder" "DISPLAY unset, -display of a live server" passes \
+        "-display $live" -u DISPLAY
+    check_display_argument "$folder" "DISPLAY unset, -display of a live server, no X tools" passes \
+        "-display $live" -u DISPLAY PATH="$no_x_tools"
+    check_display_argument "$folder" "a dead DISPLAY, -display of a live server" passes \
+        "-display $live" DISPLAY="$dead"
+    check_display_argument "$folder" "-display of a dead server, then of a live one" passes \
+        "-geometry +0+0 -display $dead -display $live" -u DISPLAY
+    check_display_argument "$folder" "DISPLAY unset, -display of a dead server" "$dead" \
+        "-display $dead" -u DISPLAY
+    check_display_argument "$folder" "DISPLAY unset, -display of a dead server, no X tools" "$dead" \
+        "-display $dead" -u DISPLAY PATH="$no_x_tools"
+    check_display_argument "$folder" "a live DISPLAY, -display of a dead server" "$dead" \
+        "-display $dead" DISPLAY="$live"
+    check_display_argument "$folder" "-display of a live server, then of a dead one" "$dead" \
+        "-display $live -display $dead" DISPLAY="$live"
+    check_display_argument "$folder" "DISPLAY unset, -display=NAME of a live server" "DISPLAY is not set" \
+        "-display=$live" -u DISPLAY
+)
