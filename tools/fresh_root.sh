@@ -166,17 +166,19 @@ in_root() {
 # as_user ROOT USER SHELL-COMMAND: a login shell of the user runs the
 # command, as on a terminal of a fresh machine.
 as_user() {
-    env -i TERM=dumb chroot "$1" runuser -l "$2" -c "$3"
+    env -i TERM=dumb PATH="$root_path" chroot "$1" runuser -l "$2" -c "$3"
 }
 
 # timed LABEL COMMAND...: runs the command, notes how long it took, and
-# returns its status.
+# returns its status. The command runs in the background, waited for, so
+# that a signal to this script is handled at once rather than after it.
 timings=()
 timed() {
     local label=$1 start status=0
     start=$(date +%s)
-    echo "== $(stamp) $label: $(printf '%q ' "${@:2}")"
-    "${@:2}" || status=$?
+    echo "== $(stamp) $label"
+    "${@:2}" &
+    wait "$!" || status=$?
     timings+=("$label: $(($(date +%s) - start)) s, status $status")
     echo "== $(stamp) $label: status $status after $(($(date +%s) - start)) s"
     return "$status"
@@ -232,13 +234,23 @@ cmd_base() {
     print_timings
 }
 
-# add_users ROOT: alice in group sudo, let in without a password; bob
-# without sudo.
+# add_users ROOT: alice in group sudo, which sudo lets in without a
+# password; bob without sudo. The group's own rule says so: with a second,
+# passwordless rule beside it, "sudo -v" (the install script's test) still
+# asks for a password, as it wants every rule that matches to waive it.
 add_users() {
+    sed -i -E 's/^%sudo([[:space:]]+)ALL=\(ALL:ALL\) ALL$/%sudo\1ALL=(ALL:ALL) NOPASSWD: ALL/' "$1/etc/sudoers"
+    grep -q '^%sudo.*NOPASSWD: ALL$' "$1/etc/sudoers" || die "no rule for group sudo in $1/etc/sudoers"
+    in_root "$1" visudo -c -q
     in_root "$1" useradd --create-home --shell /bin/bash --groups sudo alice
-    echo 'alice ALL=(ALL:ALL) NOPASSWD: ALL' > "$1/etc/sudoers.d/alice"
-    chmod 440 "$1/etc/sudoers.d/alice"
     in_root "$1" useradd --create-home --shell /bin/bash bob
+}
+
+# name_host ROOT: the root's /etc/hosts knows this machine's name, as an
+# installed one does (sudo looks it up).
+name_host() {
+    hostname > "$1/etc/hostname"
+    printf '127.0.1.1\t%s\n' "$(hostname)" >> "$1/etc/hosts"
 }
 
 # clone_as ROOT USER REPO BRANCH [COMMIT]: the user clones the branch into
@@ -251,11 +263,11 @@ clone_as() {
         git -C "$repo" merge-base --is-ancestor "$commit" "refs/heads/$branch" ||
             die "$commit is not on $branch of $repo"
     fi
-    git -C "$repo" bundle create -q "$root$bundle" "$branch"
+    git -C "$repo" bundle create -q "$root$bundle" "$branch" || return
     chmod 644 "$root$bundle"
-    as_user "$root" "$user" "git clone -q --branch $branch $bundle pyrelux"
+    as_user "$root" "$user" "git clone -q --branch $branch $bundle pyrelux" || return
     if [ -n "$commit" ]; then
-        as_user "$root" "$user" "cd pyrelux && git reset -q --hard $commit"
+        as_user "$root" "$user" "cd pyrelux && git reset -q --hard $commit" || return
     fi
     rm -f "$root$bundle"
     echo "== $user's clone in ~/pyrelux:"
@@ -274,6 +286,7 @@ cmd_fresh() {
     lock_root "$root"
     timed copy cp -a "$base" "$root"
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    name_host "$root"
     mount_root "$root"
     timed sudo-git in_root "$root" sh -c 'apt-get -q update && DEBIAN_FRONTEND=noninteractive apt-get -qy install sudo git'
     add_users "$root"
@@ -320,9 +333,10 @@ user_step() {
     local root=$1 user=$2 label=$3 command=$4 status=0
     step_out="$(mktemp)"
     step_outs+=("$step_out")
+    echo "== as $user in ~/pyrelux${cores:+, on cores $cores}: $command"
     local -a pin=()
     [ -z "$cores" ] || pin=(taskset -c "$cores")
-    timed "$label" kept "${pin[@]}" env -i TERM=dumb chroot "$root" runuser -l "$user" -c "cd pyrelux && $command" ||
+    timed "$label" kept "${pin[@]}" env -i TERM=dumb PATH="$root_path" chroot "$root" runuser -l "$user" -c "cd pyrelux && $command" ||
         status=$?
     return "$status"
 }
@@ -345,6 +359,12 @@ the_steps() {
     user_step "$root" "$user" packages 'bash tools/install_packages.sh test' || return
     user_step "$root" "$user" build "cmake --preset release > /dev/null && cmake --build --preset release -j $jobs" || return
     user_step "$root" "$user" tests "bash tools/with_display.sh ctest --preset release -j $jobs -R $(printf '%q' "$only")"
+}
+
+# may_sudo ROOT USER: whether the user is in group sudo. Such a user
+# installs through sudo; a printed line is then a fault, not a step.
+may_sudo() {
+    in_root "$1" id -nG "$2" | tr ' ' '\n' | grep -qx sudo
 }
 
 # printed_line FILE: the apt-get line the scripts print for someone with
@@ -379,8 +399,9 @@ cmd_run() {
     [ "$busy" -eq 0 ] || start_spinners "$cores" "$busy" "$limit"
     the_steps "$root" "$user" || status=$?
     line="$(printed_line "$step_out")"
-    if [ "$status" -ne 0 ] && [ -n "$line" ]; then
+    if [ "$status" -ne 0 ] && [ -n "$line" ] && ! may_sudo "$root" "$user"; then
         echo "== $(stamp) $user cannot install; root runs the printed line in the root"
+        echo "== as root: $line"
         timed root-install in_root "$root" sh -c "$line" < /dev/null || die "the printed line failed"
         status=0
         the_steps "$root" "$user" || status=$?
@@ -404,6 +425,7 @@ cmd_exec() {
     start_log exec "$name"
     lock_root "$root"
     mount_root "$root"
+    echo "== as ${user:-root}: $*"
     if [ -z "$user" ]; then
         timed exec in_root "$root" "$@" || status=$?
     else
