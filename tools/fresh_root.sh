@@ -46,8 +46,8 @@ stamp() {
 # the roots folder under a plain name of its own.
 root_of() {
     local name=$1 path
-    [[ "$name" =~ ^[a-z0-9][a-z0-9._-]*$ ]] || die "a root's name is lower-case letters, digits, '.', '_' and '-': '$name'"
-    case "$name" in base | logs | *.lock) die "'$name' is not a run's name" ;; esac
+    [[ "$name" =~ ^[a-z0-9][a-z0-9_-]*$ ]] || die "a root's name is lower-case letters, digits, '_' and '-': '$name'"
+    case "$name" in base | logs) die "'$name' is not a run's name" ;; esac
     [ "$(realpath -m "$roots_dir")" = "$roots_dir" ] || die "$roots_dir is a link elsewhere; refusing"
     path="$(realpath -m "$roots_dir/$name")"
     case "$path" in "$roots_dir"/?*) ;; *) die "refusing to work outside $roots_dir: $path" ;; esac
@@ -55,7 +55,8 @@ root_of() {
 }
 
 # check_inside PATH: stops unless PATH is a folder strictly inside the
-# roots folder; every mount, copy and removal goes through it.
+# roots folder; every mount goes through it, as every root's name goes
+# through root_of.
 check_inside() {
     local path
     path="$(realpath -m "$1")"
@@ -291,7 +292,6 @@ cmd_fresh() {
     timed sudo-git in_root "$root" sh -c 'apt-get -q update && DEBIAN_FRONTEND=noninteractive apt-get -qy install sudo git'
     add_users "$root"
     timed clone clone_as "$root" "$user" "$repo" "$branch" "$commit"
-    echo "$user" > "$root.user"
     unmount_all
     print_timings
     echo "== root ready: $root, for $user; log in $log"
@@ -443,7 +443,7 @@ cmd_remove() {
     [ -d "$root" ] || die "no root $root"
     lock_root "$root"
     rm -rf --one-file-system "$root"
-    rm -f "$root.user" "$root.lock"
+    rm -f "$root.lock"
     echo "== removed $root"
 }
 
