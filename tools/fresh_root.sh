@@ -235,16 +235,14 @@ cmd_base() {
     print_timings
 }
 
-# add_users ROOT: alice in group sudo, which sudo lets in without a
-# password; bob without sudo. The group's own rule says so: with a second,
-# passwordless rule beside it, "sudo -v" (the install script's test) still
-# asks for a password, as it wants every rule that matches to waive it.
+# add_users ROOT: alice in group sudo, with a passwordless rule of her own
+# beside the group's, as cloud images set their users up; bob without sudo.
 add_users() {
-    sed -i -E 's/^%sudo([[:space:]]+)ALL=\(ALL:ALL\) ALL$/%sudo\1ALL=(ALL:ALL) NOPASSWD: ALL/' "$1/etc/sudoers"
-    grep -q '^%sudo.*NOPASSWD: ALL$' "$1/etc/sudoers" || die "no rule for group sudo in $1/etc/sudoers"
-    in_root "$1" visudo -c -q
     in_root "$1" useradd --create-home --shell /bin/bash --groups sudo alice
     in_root "$1" useradd --create-home --shell /bin/bash bob
+    echo 'alice ALL=(ALL:ALL) NOPASSWD: ALL' > "$1/etc/sudoers.d/alice"
+    chmod 0440 "$1/etc/sudoers.d/alice"
+    in_root "$1" visudo -c -q
 }
 
 # name_host ROOT: the root's /etc/hosts knows this machine's name, as an

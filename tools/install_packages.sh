@@ -61,12 +61,16 @@ fi
 
 # Without root, sudo must be there and let this user in (asking for the
 # password as usual); otherwise the script can only name what to install.
+# It is asked to run a command, not to validate ("sudo -v"): a validation
+# wants every rule that matches the user to waive the password, so a user
+# whose own rule waives it beside group sudo's, as cloud images set users
+# up, would be asked for a password they may not have.
 as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
     why=""
     if ! command -v sudo > /dev/null; then
         why="there is no sudo"
-    elif ! sudo -v; then
+    elif ! sudo true; then
         why="sudo did not let it"
     fi
     if [ -n "$why" ]; then
