@@ -5,9 +5,9 @@
 // ever, or never end): the program starts at once and draws without that
 // image; a directory reads as a file whose every byte is past its end. Each
 // image that gave fewer bytes than a whole one is named, with the run
-// folder, in one line on stderr once the window is up; a file with enough
-// bytes is read as an image, whatever they hold, and with all four read
-// nothing at all is written there.
+// folder, in one line on stderr, written before the window is up; a file
+// with enough bytes is read as an image, whatever they hold, and with all
+// four read nothing at all is written there.
 #include <filesystem>
 #include <ostream>
 #include <sys/stat.h>
@@ -44,12 +44,13 @@ std::vector<BrokenSet> allBrokenSets() {
     return sets;
 }
 
-// Kinds with fewer bytes than the header and the side's pixels. The 512 x
-// 512 file has more than either side needs, and the noise as many as the
-// real image: both are read as images.
+// The kinds that give at least the header and the side's pixels, and so are
+// read as images: the 512 x 512 file has more bytes than either side needs,
+// the noise as many as the real image. The other kinds give fewer.
 bool readAsImage(BadImage kind) { return kind == BadImage::Side512 || kind == BadImage::RandomBytes; }
 
-// The images given `broken`, as the line must name them.
+// The images the line must name, in load order: the one file, or all four,
+// when they are broken; none otherwise.
 std::vector<std::string> unreadImages(bool allFour, int file, bool broken) {
     std::vector<std::string> names;
     for (int i = 0; i < kImageFileCount; ++i) {
@@ -58,8 +59,9 @@ std::vector<std::string> unreadImages(bool allFour, int file, bool broken) {
     return names;
 }
 
-// The test's stderr until now, judged; it is read while the program still
-// runs, since the line comes once the images are loaded, before the window.
+// Judges the program's stderr as written so far. Read while the program
+// runs, it must hold the line already: that comes once the images are
+// loaded, before the window.
 class StderrJudged : public DemoTest {
 protected:
     void expectUnreadImagesSaid(const std::vector<std::string>& unread) {
