@@ -29,6 +29,7 @@ set(pyrelux_program_sources
   textures/bmp_texture.cpp
   textures/texture_loading.cpp
   textures/texture_table.cpp
+  textures/unread_images.cpp
 
   scene/camera.cpp
   scene/composition.cpp

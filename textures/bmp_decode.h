@@ -5,6 +5,12 @@
 
 constexpr int kBmpHeaderBytes = 54;
 
+// Bytes that a side x side image takes in its file: the header and three
+// bytes a pixel. The decoder reads no byte beyond them.
+constexpr size_t bmpFileBytes(int side) {
+    return kBmpHeaderBytes + static_cast<size_t>(3) * static_cast<size_t>(side) * static_cast<size_t>(side);
+}
+
 // Fills side * side * 4 bytes of texels (red, green, blue, alpha; texture
 // row 0 first) from the bytes of a file. The file's first stored pixel row
 // becomes texture row side - 1. Bytes past fileSize read as -1. alpha < 0:

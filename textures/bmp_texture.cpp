@@ -17,15 +17,13 @@
 
 namespace {
 
-constexpr int kBytesPerFilePixel = 3;
 constexpr int kBytesPerTexel = 4;
 constexpr GLint kRgbaComponents = 4;
 
 // Reads at most what the decoder uses: the header and side x side pixels.
 // A shorter file gives fewer bytes; the decoder treats the rest as -1.
 std::vector<unsigned char> readImageBytes(FILE* file, int side) {
-    const size_t wanted =
-        kBmpHeaderBytes + static_cast<size_t>(kBytesPerFilePixel) * side * side;
+    const size_t wanted = bmpFileBytes(side);
     std::vector<unsigned char> bytes(wanted);
     const size_t got = std::fread(bytes.data(), 1, wanted, file);
     bytes.resize(got);
@@ -77,14 +75,19 @@ unsigned int makeTextureObject(const unsigned char* texels, int side, bool mipma
     return name;
 }
 
-unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
-                            bool mipmapped) {
+BmpLoad loadBmpFile(const char* fileName, int side, int alpha, int keyThreshold, bool mipmapped) {
     FILE* file = openImageFile(fileName);
-    if (file == nullptr) return 0;
+    if (file == nullptr) return {0, false};
     const std::vector<unsigned char> fileBytes = readImageBytes(file, side);
     std::fclose(file);
     std::vector<unsigned char> texels(static_cast<size_t>(kBytesPerTexel) * side * side);
     decodeBmpTexels(fileBytes.data(), fileBytes.size(), side, alpha, keyThreshold,
                     texels.data());
-    return makeTextureObject(texels.data(), side, mipmapped);
+    const unsigned int texture = makeTextureObject(texels.data(), side, mipmapped);
+    return {texture, fileBytes.size() == bmpFileBytes(side)};
+}
+
+unsigned int loadBmpTexture(const char* fileName, int side, int alpha, int keyThreshold,
+                            bool mipmapped) {
+    return loadBmpFile(fileName, side, alpha, keyThreshold, mipmapped).texture;
 }

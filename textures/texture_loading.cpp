@@ -1,7 +1,12 @@
-// Making the program's five textures at start, in table order, and handing
-// them to the text overlay and the particle system.
+// Making the program's five textures at start, in table order, handing
+// them to the text overlay and the particle system, and naming the images
+// that could not be read.
+#include <string>
+#include <vector>
+
 #include "particles/particle_system.h"
 #include "textures/texture_table.h"
+#include "textures/unread_images.h"
 #include "ui/text_overlay.h"
 
 namespace {
@@ -24,9 +29,13 @@ const BmpEntry kSmoke = {"smoke128.bmp", kSmallSide, kMeanBrightnessAlpha, false
 const BmpEntry kPlanet = {"earth_256.bmp", kLargeSide, kOpaqueAlpha, true};
 const BmpEntry kMoon = {"moon_merc_256.bmp", kLargeSide, kOpaqueAlpha, true};
 
-unsigned int loadEntry(const BmpEntry& entry) {
-    return loadBmpTexture(entry.fileName, entry.side, entry.alpha, kNoColourKey,
-                          entry.mipmapped);
+// Loads the entry's file; its name joins unread when the file did not hold
+// the whole image, which then shows plain or in part.
+unsigned int loadEntry(const BmpEntry& entry, std::vector<std::string>& unread) {
+    const BmpLoad load =
+        loadBmpFile(entry.fileName, entry.side, entry.alpha, kNoColourKey, entry.mipmapped);
+    if (!load.wholeImage) unread.push_back(entry.fileName);
+    return load.texture;
 }
 
 // Stores a name at g_textures[g_textureCount] and counts it; a name that
@@ -52,13 +61,16 @@ void setSmokeParameters() {
 }  // namespace
 
 void loadAllTextures() {
-    storeTexture(loadEntry(kFont));
-    storeTexture(loadEntry(kSmoke));
+    std::vector<std::string> unread;
+    storeTexture(loadEntry(kFont, unread));
+    storeTexture(loadEntry(kSmoke, unread));
     storeTexture(makeBlobTexture());
-    storeTexture(loadEntry(kPlanet));
-    storeTexture(loadEntry(kMoon));
+    storeTexture(loadEntry(kPlanet, unread));
+    storeTexture(loadEntry(kMoon, unread));
     g_text.fontTexture = g_textures[kFontTextureSlot];
     g_particles.smokeTexture = g_textures[kSmokeTextureSlot];
     g_particles.blobTexture = g_textures[kBlobTextureSlot];
     setSmokeParameters();
+    // One line for all of them, once the loading is done.
+    reportUnreadImages(unread);
 }

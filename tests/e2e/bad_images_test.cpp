@@ -3,7 +3,11 @@
 // its window, keeps drawing and exits with status 0 after ESC. An image name
 // that is a FIFO or a device is not read at all (reading it could block for
 // ever, or never end): the program starts at once and draws without that
-// image; a directory reads as a file whose every byte is past its end.
+// image; a directory reads as a file whose every byte is past its end. Each
+// image that gave fewer bytes than a whole one is named, with the run
+// folder, in one line on stderr, written before the window is up; a file
+// with enough bytes is read as an image, whatever they hold, and with all
+// four read nothing at all is written there.
 #include <filesystem>
 #include <ostream>
 #include <sys/stat.h>
@@ -12,6 +16,7 @@
 #include "bmp_fixtures.h"
 #include "demo_fixture.h"
 #include "scene_regions.h"
+#include "unread_images_said.h"
 
 namespace e2e {
 namespace {
@@ -39,9 +44,36 @@ std::vector<BrokenSet> allBrokenSets() {
     return sets;
 }
 
-class BadImages : public DemoTest, public ::testing::WithParamInterface<BrokenSet> {};
+// The kinds that give at least the header and the side's pixels, and so are
+// read as images: the 512 x 512 file has more bytes than either side needs,
+// the noise as many as the real image. The other kinds give fewer.
+bool readAsImage(BadImage kind) { return kind == BadImage::Side512 || kind == BadImage::RandomBytes; }
 
-TEST_P(BadImages, ProgramDrawsAndExitsCleanly) {
+// The images the line must name, in load order: the one file, or all four,
+// when they are broken; none otherwise.
+std::vector<std::string> unreadImages(bool allFour, int file, bool broken) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kImageFileCount; ++i) {
+        if (broken && (allFour || i == file)) names.push_back(kImageFiles[i]);
+    }
+    return names;
+}
+
+// Judges the program's stderr as written so far. Read while the program
+// runs, it must hold the line already: that comes once the images are
+// loaded, before the window.
+class StderrJudged : public DemoTest {
+protected:
+    void expectUnreadImagesSaid(const std::vector<std::string>& unread) {
+        const std::string folder = std::filesystem::canonical(runDir_).string();
+        const std::string problem = unreadImagesProblem(stderrOf(runDir_), unread, folder);
+        EXPECT_EQ(problem, "");
+    }
+};
+
+class BadImages : public StderrJudged, public ::testing::WithParamInterface<BrokenSet> {};
+
+TEST_P(BadImages, ProgramDrawsExitsCleanlyAndNamesTheImagesItCouldNotRead) {
     const auto [file, kind] = GetParam();
     ASSERT_TRUE(launch([file = file, kind = kind](const std::string& runDir) {
         for (int i = 0; i < kAllFiles; ++i) {
@@ -51,11 +83,15 @@ TEST_P(BadImages, ProgramDrawsAndExitsCleanly) {
         return true;
     }));
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames with the broken image";
+    const std::vector<std::string> unread = unreadImages(file == kAllFiles, file, !readAsImage(kind));
+    expectUnreadImagesSaid(unread);
     waitUntilSinceWindow(kEscapeIgnoredUntil);
     ASSERT_TRUE(demo_.alive()) << "program ended by itself";
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
+    // Still the one line, or nothing: the fade and the exit add none.
+    expectUnreadImagesSaid(unread);
 }
 
 std::string caseName(const ::testing::TestParamInfo<BrokenSet>& info) {
@@ -105,9 +141,9 @@ constexpr int kPlainMessageMinSolid = 1500;
 // The first message shows for three seconds.
 constexpr double kMessageLatest = 2.6;
 
-class SpecialImageFiles : public DemoTest, public ::testing::WithParamInterface<SpecialCase> {};
+class SpecialImageFiles : public StderrJudged, public ::testing::WithParamInterface<SpecialCase> {};
 
-TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainAndExitCleanly) {
+TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainExitCleanlyAndAreNamed) {
     const SpecialCase c = GetParam();
     ASSERT_TRUE(launch([c](const std::string& runDir) {
         for (int i = 0; i < kAllFiles; ++i) {
@@ -122,10 +158,14 @@ TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainAndExitCleanly) {
     note("message_solid_pixels", countSolid(image, kMessageBand, text));
     EXPECT_TRUE(plain) << "no message line of solid cells within " << kMessageLatest << " s of the start";
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames";
+    // The directory gives a white texture, but no image was read from it.
+    const std::vector<std::string> unread = unreadImages(c.allFour, 0, true);
+    expectUnreadImagesSaid(unread);
     waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
+    expectUnreadImagesSaid(unread);
 }
 
 INSTANTIATE_TEST_SUITE_P(NotRegularFiles, SpecialImageFiles,

@@ -139,12 +139,10 @@ void PrintTo(const DamageCase& damage, std::ostream* out) {
 class DamagedInstall : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedInstall, LauncherSaysWhatIsMissingAndToReinstall) {
-    const Install original = installOf(GetParam().kind);
-    Install copy = original;
-    copy.root = scratchFolder("") + "/tree";
+    std::string error;
+    const Install copy = copyOfInstall(installOf(GetParam().kind), scratchFolder("") + "/tree", error);
+    ASSERT_EQ(error, "");
     std::error_code ec;
-    fs::copy(original.root, copy.root, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-    ASSERT_FALSE(ec) << "cannot copy " << original.root << ": " << ec.message();
     const bool programGone = GetParam().missing == MissingPart::Program;
     const std::string gone = programGone ? copy.program() : copy.images();
     ASSERT_GT(fs::remove_all(gone, ec), 0u) << "cannot remove " << gone;

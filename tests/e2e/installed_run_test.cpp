@@ -3,8 +3,9 @@
 // link in another folder, from a folder that holds none of the images and
 // with DISPLAY unset, so that only the arguments it passes on name the
 // server. The picture must show all four images found: the message line in
-// glyphs, the glow soft, the planet and the moon textured. A missing image
-// is no error to the program, so only the picture tells.
+// glyphs, the glow soft, the planet and the moon textured. With an image
+// gone from the install the program still starts, and the one line it says
+// on stderr about it comes through the launcher, naming the image folder.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "demo_fixture.h"
 #include "installed_trees.h"
 #include "scene_regions.h"
+#include "unread_images_said.h"
 
 namespace e2e {
 namespace {
@@ -187,6 +189,33 @@ std::vector<RunCase> allRunCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledRun, ::testing::ValuesIn(allRunCases()), runCaseName);
+
+class InstalledWithoutAnImage : public DemoTest, public ::testing::WithParamInterface<InstallKind> {};
+
+TEST_P(InstalledWithoutAnImage, LauncherStartsItAndPassesOnTheLineThatNamesTheImage) {
+    const std::string gone = "earth_256.bmp";
+    std::string error;
+    // A folder name with a space, as users' folders may have.
+    const Install copy = copyOfInstall(installOf(GetParam()), scratchFolder(".tree") + "/a tree", error);
+    ASSERT_EQ(error, "");
+    ASSERT_TRUE(fs::remove(copy.images() + "/" + gone)) << "no " << gone << " in " << copy.images();
+    Launch how;
+    how.program = copy.launcher();
+    how.emptyFolder = true;
+    how.displayByArgument = true;
+    ASSERT_TRUE(launch(how));
+    EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames without " << gone;
+    // Said at start, before the window is up.
+    EXPECT_EQ(unreadImagesProblem(stderrOf(runDir_), {gone}, canonical(copy.images())), "");
+    waitUntilSinceWindow(kEscapeCountsFrom);
+    auto exit = escapeAndTimeExit(kExitTimeout);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
+    EXPECT_EQ(exitCodeOf(exit->second), 0);
+}
+
+std::string installName(const ::testing::TestParamInfo<InstallKind>& info) { return kindName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(EachInstall, InstalledWithoutAnImage, ::testing::ValuesIn(installedKinds()), installName);
 
 }  // namespace
 }  // namespace e2e

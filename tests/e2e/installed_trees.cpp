@@ -38,6 +38,15 @@ std::string kindName(InstallKind kind) { return installOf(kind).name; }
 
 void PrintTo(InstallKind kind, std::ostream* out) { *out << kindName(kind); }
 
+Install copyOfInstall(const Install& original, const std::string& root, std::string& error) {
+    Install copy = original;
+    copy.root = root;
+    std::error_code ec;
+    fs::copy(original.root, copy.root, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    error = ec ? "cannot copy " + original.root + ": " + ec.message() : "";
+    return copy;
+}
+
 std::string scratchFolder(const std::string& suffix) {
     const std::string folder = testOutputDir() + "/runs/" + testName() + suffix;
     EXPECT_TRUE(prepareEmptyDir(folder)) << "cannot prepare " << folder;

@@ -34,6 +34,10 @@ Install installOf(InstallKind kind);
 std::string kindName(InstallKind kind);
 void PrintTo(InstallKind kind, std::ostream* out);
 
+// A copy of the installed tree at root (links kept as links), for a test
+// that damages it. Empty error when it is made, else why not.
+Install copyOfInstall(const Install& original, const std::string& root, std::string& error);
+
 // An emptied folder of the running test's own under the build folder.
 std::string scratchFolder(const std::string& suffix = "");
 // The path with every link resolved, or a note that it does not exist.

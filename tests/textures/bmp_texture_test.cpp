@@ -1,6 +1,7 @@
 // Loading BMP files as GL textures in a real context: the texels that GL
-// holds afterwards, the filters and state the loader promises, mipmaps, and
-// files that cannot be opened, among them names that are not regular files.
+// holds afterwards, the filters and state the loader promises, mipmaps,
+// files that cannot be opened, among them names that are not regular files,
+// and which files count as holding the whole image.
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/support/gl_window.h"
@@ -173,6 +175,65 @@ TEST_F(BmpTextureTest, DirectoryLoadsAsAllWhite) {
     ASSERT_NE(texture, 0u);
     const std::vector<uint8_t> held = texread::texels(texture, 0);
     EXPECT_TRUE(held == std::vector<uint8_t>(128u * 128u * 4u, 255));
+}
+
+// Whether a file held the whole image: its header and every pixel byte of
+// the side asked for. What it gives is the texture loadBmpTexture gives; the
+// texture alone cannot tell, since a directory and a short file give one.
+enum class FileKind { Bytes, Missing, Directory, Fifo, Device };
+
+struct WholeCase {
+    const char* what;
+    FileKind kind;
+    int fileSide;     // side of the image written (Bytes only)
+    long extraBytes;  // bytes added to (or, negative, cut from) its end
+    int side;         // side asked of the loader
+    bool texture;     // a texture object is made
+    bool whole;
+};
+
+const WholeCase kWholeCases[] = {
+    {"exact, 128", FileKind::Bytes, 128, 0, 128, true, true},
+    {"exact, 256", FileKind::Bytes, 256, 0, 256, true, true},
+    {"one pixel byte short", FileKind::Bytes, 128, -1, 128, true, false},
+    {"header only", FileKind::Bytes, 128, -3 * 128 * 128, 128, true, false},
+    {"empty", FileKind::Bytes, 128, -(54 + 3 * 128 * 128), 128, true, false},
+    {"bytes after the pixels, ignored", FileKind::Bytes, 128, 1, 128, true, true},
+    {"a larger side: enough bytes", FileKind::Bytes, 512, 0, 256, true, true},
+    {"a smaller side: too few bytes", FileKind::Bytes, 128, 0, 256, true, false},
+    {"missing", FileKind::Missing, 0, 0, 128, false, false},
+    {"a directory, read as white", FileKind::Directory, 0, 0, 128, true, false},
+    {"a FIFO, never opened", FileKind::Fifo, 0, 0, 128, false, false},
+    {"a device, never opened", FileKind::Device, 0, 0, 256, false, false},
+};
+
+bool makeFile(const std::string& path, const WholeCase& c) {
+    switch (c.kind) {
+        case FileKind::Bytes: {
+            std::vector<uint8_t> bytes = bmpfix::patternImage(c.fileSide).bytes;
+            bytes.resize(static_cast<size_t>(static_cast<long>(bytes.size()) + c.extraBytes), 0x42);
+            return bmpfix::writeFile(path, bytes);
+        }
+        case FileKind::Missing: return true;
+        case FileKind::Directory: return mkdir(path.c_str(), 0700) == 0;
+        case FileKind::Fifo: return mkfifo(path.c_str(), 0600) == 0;
+        case FileKind::Device: return symlink("/dev/zero", path.c_str()) == 0;
+    }
+    return false;
+}
+
+TEST_F(BmpTextureTest, SaysWhetherTheFileHeldTheWholeImage) {
+    int n = 0;
+    for (const WholeCase& c : kWholeCases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.file("case" + std::to_string(n++) + ".bmp");
+        ASSERT_TRUE(makeFile(path, c));
+        const BmpLoad load = loadBmpFile(path.c_str(), c.side, -1, 0, false);
+        if (load.texture != 0) made.push_back(load.texture);
+        EXPECT_EQ(load.texture != 0, c.texture);
+        EXPECT_EQ(load.wholeImage, c.whole);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 }  // namespace

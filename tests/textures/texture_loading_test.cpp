@@ -1,6 +1,7 @@
 // Start-up loading of the five textures, run in a scratch working folder:
-// table order, missing files, the hand-over to the text overlay and the
-// particle system, and the particle parameters in force afterwards.
+// table order, missing files and the one line that names them, the hand-over
+// to the text overlay and the particle system, and the particle parameters
+// in force afterwards.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "tests/textures/bmp_fixture.h"
 #include "tests/textures/texture_readback.h"
 #include "textures/texture_table.h"
+#include "textures/unread_images.h"
 #include "ui/text_overlay.h"
 
 namespace {
@@ -110,8 +113,17 @@ TEST_F(TextureLoadingTest, FillsTheTableInLoadOrderWhateverFilesExist) {
                                         << " earth " << present[2] << " moon " << present[3]);
         resetTable();
         writeImages(present);
+        testing::internal::CaptureStderr();
         loadAllTextures();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        // The absent files in load order, in the working folder; nothing at
+        // all when all four are there.
+        std::vector<std::string> absent;
+        for (int f = 0; f < 4; ++f) {
+            if (!present[f]) absent.push_back(kFiles[f].name);
+        }
+        EXPECT_EQ(said, unreadImagesLine(absent, std::filesystem::canonical(scratch.path).string()));
         EXPECT_EQ(g_textureCount, kTextureSlots);
         for (int f = 0; f < 4; ++f) {
             if (present[f]) {
