@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "process_report.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -117,6 +118,10 @@ bool WindowManager::alive() {
     if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
     pid_ = -1;
     return false;
+}
+
+std::vector<pid_t> WindowManager::processes() const {
+    return pid_ > 0 ? processGroupMembers(pid_) : std::vector<pid_t>{};
 }
 
 bool WindowManager::pause() { return pid_ > 0 && ::kill(-pid_, SIGSTOP) == 0; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "desktop.h"
 
@@ -26,6 +27,9 @@ public:
     bool ready() const;
     // True while it has not exited (reaps it if it has).
     bool alive();
+    // The processes of its group (the window manager, and a session bus
+    // started with it) while it runs, for messages.
+    std::vector<pid_t> processes() const;
     // Terminates its process group and reaps it (bounded wait, then
     // SIGKILL).
     void stop();
