@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -43,10 +44,13 @@ std::vector<std::string> commandLine(const DesktopTraits& traits, const std::str
         dup2(out, STDERR_FILENO);
     }
     setenv("DISPLAY", display.c_str(), 1);
-    // Settings and caches of its own, and no session manager to talk to.
+    // Settings and caches of its own, and no session manager to talk to;
+    // but the fonts' cache of the run, which is made once.
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     setenv("XDG_CACHE_HOME", home.c_str(), 1);
+    const std::string fontConfig = sessionFontConfig();
+    if (!fontConfig.empty()) setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
     unsetenv("SESSION_MANAGER");
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -81,6 +85,11 @@ bool checkWindowNamed(Display* display) {
 }
 
 }  // namespace
+
+std::string sessionFontConfig() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(E2E_SESSION_FONTCONFIG, ec) ? E2E_SESSION_FONTCONFIG : "";
+}
 
 WindowManager::~WindowManager() { stop(); }
 

@@ -11,6 +11,11 @@
 
 namespace e2e {
 
+// The fontconfig file of the run's shared font cache (tests/e2e/fonts.conf.in),
+// which every session is given as FONTCONFIG_FILE; empty if the build wrote
+// none.
+std::string sessionFontConfig();
+
 class WindowManager {
 public:
     WindowManager() = default;
