@@ -46,6 +46,14 @@ std::string processNames(const std::vector<pid_t>& pids) {
     return names;
 }
 
+// "0x2a00002 "Pyrelux", 1024 x 768+0+0, viewable", for the failure dump.
+std::string windowLine(const WindowInfo& w) {
+    char id[24];
+    std::snprintf(id, sizeof id, "0x%lx", w.id);
+    return std::string(id) + " \"" + w.name + "\", " + std::to_string(w.width) + " x " + std::to_string(w.height) +
+           "+" + std::to_string(w.x) + "+" + std::to_string(w.y) + (w.viewable ? ", viewable" : ", not viewable");
+}
+
 }  // namespace
 
 bool DemoOnDesktop::launchOnDesktop() {
@@ -375,6 +383,10 @@ std::string DemoTest::failureState() {
     state += "focus: " + (client_.connected() ? client_.describeFocus() : "not known: no connection") + "\n";
     state += "program window: " +
              (window_ != 0 ? client_.describeWindowState(window_) : std::string("never seen viewable")) + "\n";
+    if (client_.connected()) {
+        state += "windows on the server, in stacking order:\n";
+        for (const WindowInfo& w : client_.topLevelWindows()) state += "    " + windowLine(w) + "\n";
+    }
     const pid_t pid = demo_.pid();
     if (pid <= 0) {
         state += "program: not started\n";

@@ -93,6 +93,9 @@ TEST_P(FailureDump, KeepsTheStateAndShotsAndTheMessageNamesOnlyWhatWasKept) {
         EXPECT_TRUE(std::regex_match(valueOf(state, "frames presented: "), std::regex("[1-9][0-9]*, .*"))) << state;
         EXPECT_TRUE(std::regex_search(valueOf(state, "program window: "), std::regex("\"Pyrelux\""))) << state;
         EXPECT_EQ(valueOf(state, "map state: "), "viewable") << state;
+        EXPECT_TRUE(std::regex_search(state, std::regex("\nwindows on the server, in stacking order:\n(    .*\n)*"
+                                                        "    0x[0-9a-f]+ \"Pyrelux\", [^\n]*, viewable\n")))
+            << state;
         EXPECT_TRUE(kept.count("00_probe.ppm")) << "the test's own shot is missing from " << dir;
         EXPECT_GE(shotsIn(kept), 2) << "no shot taken at the failure in " << dir;
     } else {
