@@ -196,10 +196,15 @@ void DemoTest::TearDown() {
     // What tells why a test failed is read before its processes end.
     // E2E_KEEP_SHOTS=1 keeps the captures of passing tests too.
     const char* keep = std::getenv("E2E_KEEP_SHOTS");
-    if (HasFailure())
+    if (HasFailure()) {
         dumpFailure();
-    else if (keep && *keep == '1')
-        keepShotsOfPassingRun();
+    } else {
+        // A folder left by an earlier failing run of this test would read
+        // as this run's.
+        std::error_code ignored;
+        fs::remove_all(failureDir(), ignored);
+        if (keep && *keep == '1') keepShotsOfPassingRun();
+    }
     demo_.kill();
     watch_.disconnect();
     client_.disconnect();
@@ -410,8 +415,10 @@ std::string DemoTest::failureState() {
     return state;
 }
 
+std::string DemoTest::failureDir() { return testOutputDir() + "/failed/" + testName(); }
+
 void DemoTest::dumpFailure() {
-    const std::string dir = testOutputDir() + "/failed/" + testName();
+    const std::string dir = failureDir();
     shotAtFailure();
     const std::string state = failureState();
     std::vector<KeptLog> logs;

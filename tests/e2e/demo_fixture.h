@@ -183,6 +183,7 @@ private:
     // A failed test's folder (failure_dump.h), written while the program
     // and the session still run; the screenshots alone of a passing test
     // when E2E_KEEP_SHOTS=1.
+    static std::string failureDir();
     void dumpFailure();
     void keepShotsOfPassingRun() const;
     std::string failureState();

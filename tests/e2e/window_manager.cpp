@@ -84,6 +84,20 @@ bool checkWindowNamed(Display* display) {
     return named;
 }
 
+// The root window has the property, of any type.
+bool rootHasProperty(Display* display, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, False);
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                       type != None;
+    if (data) XFree(data);
+    return found;
+}
+
 }  // namespace
 
 std::string sessionFontConfig() {
@@ -97,6 +111,12 @@ bool WindowManager::start(Desktop desktop, const std::string& display, const std
     const DesktopTraits& traits = traitsOf(desktop);
     display_ = display;
     keepsWindowState_ = traits.keepsWindowState;
+    // openbox redirects the root and names its check window before it
+    // loads its theme and fonts, and never manages a window mapped in
+    // between: it is ready once it names the theme (_OB_THEME). That took
+    // 0.27 s from its start with a cold font cache, 0.08 s with a warm one,
+    // where the check window came at 0.06 s.
+    themeProperty_ = desktop == Desktop::Openbox ? "_OB_THEME" : "";
     const std::string configPath = folder + "/window-manager.conf";
     if (*traits.config) {
         std::ofstream config(configPath);
@@ -116,7 +136,8 @@ bool WindowManager::start(Desktop desktop, const std::string& display, const std
 bool WindowManager::ready() const {
     Display* display = XOpenDisplay(display_.c_str());
     if (!display) return false;
-    const bool ready = rootRedirected(display) && (!keepsWindowState_ || checkWindowNamed(display));
+    const bool ready = rootRedirected(display) && (!keepsWindowState_ || checkWindowNamed(display)) &&
+                       (themeProperty_.empty() || rootHasProperty(display, themeProperty_.c_str()));
     XCloseDisplay(display);
     return ready;
 }

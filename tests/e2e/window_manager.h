@@ -28,7 +28,8 @@ public:
     // not be started.
     bool start(Desktop desktop, const std::string& display, const std::string& folder);
     // True once it takes windows: it redirects the root window's children
-    // and, if it keeps the freedesktop hints, names its check window.
+    // and, if it keeps the freedesktop hints, names its check window; and
+    // openbox has loaded its theme.
     bool ready() const;
     // True while it has not exited (reaps it if it has).
     bool alive();
@@ -50,6 +51,9 @@ private:
     pid_t pid_ = -1;
     std::string display_;
     bool keepsWindowState_ = false;
+    // A root property that the window manager sets once it has started,
+    // later than its check window; none when empty.
+    std::string themeProperty_;
 };
 
 }  // namespace e2e
