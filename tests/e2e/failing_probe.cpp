@@ -11,6 +11,7 @@ namespace {
 
 // The first frame of a run on a loaded machine comes late.
 constexpr double kFirstFrameLimit = 40.0;
+constexpr double kFocusLimit = 10.0;
 constexpr double kPollSeconds = 0.05;
 
 class FailingOnPurpose : public DemoTest, public ::testing::WithParamInterface<Desktop> {};
@@ -24,6 +25,13 @@ TEST_P(FailingOnPurpose, AfterAShotOfTheRunningProgram) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(kFirstFrameLimit);
     while (presentedFrames(countFile) == 0 && Clock::now() < deadline) pause(kPollSeconds);
     ASSERT_GT(presentedFrames(countFile), 0) << "no frame within " << kFirstFrameLimit << " s";
+    // A window manager gives the new window the focus; a loaded machine
+    // may be a moment late with it.
+    if (GetParam() != Desktop::Bare) {
+        const auto focusDeadline = Clock::now() + std::chrono::duration<double>(kFocusLimit);
+        while (client_.describeFocus().find("\"Pyrelux\"") == std::string::npos && Clock::now() < focusDeadline)
+            pause(kPollSeconds);
+    }
     shot("probe");
     ADD_FAILURE() << "failing on purpose, with the program running";
 }
