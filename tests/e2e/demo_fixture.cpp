@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "failure_dump.h"
+#include "process_report.h"
+#include "session_diagnosis.h"
 #include "window_mode.h"
 
 namespace e2e {
@@ -29,6 +32,7 @@ constexpr double kShotPollSeconds = 0.1;
 constexpr int kChangedPixelsForNewFrame = 50;
 constexpr int kChannelNoise = 8;
 constexpr size_t kMaxKeptShots = 40;
+constexpr int kLogTailLines = 15;
 
 // " name (pid)" for each, from /proc, for messages.
 std::string processNames(const std::vector<pid_t>& pids) {
@@ -40,6 +44,14 @@ std::string processNames(const std::vector<pid_t>& pids) {
         names += " " + name + " (" + std::to_string(pid) + ")";
     }
     return names;
+}
+
+// "0x2a00002 "Pyrelux", 1024 x 768+0+0, viewable", for the failure dump.
+std::string windowLine(const WindowInfo& w) {
+    char id[24];
+    std::snprintf(id, sizeof id, "0x%lx", w.id);
+    return std::string(id) + " \"" + w.name + "\", " + std::to_string(w.width) + " x " + std::to_string(w.height) +
+           "+" + std::to_string(w.x) + "+" + std::to_string(w.y) + (w.viewable ? ", viewable" : ", not viewable");
 }
 
 }  // namespace
@@ -87,6 +99,7 @@ bool DemoTest::launch(const Launch& how) {
     if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", xDisplay_});
     const auto displayBy =
         how.displayByArgument ? DemoProcess::DisplayBy::ArgumentsOnly : DemoProcess::DisplayBy::Variable;
+    program_ = program;
     if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy)) {
         ADD_FAILURE() << "cannot start " << program;
         return false;
@@ -106,8 +119,9 @@ bool DemoTest::startSession(const Launch& how) {
     if (traits.wayland) {
         const std::string log = sessionDir() + "/compositor.log";
         if (!session_.start(desktop_, log, kSessionTimeout)) {
-            ADD_FAILURE() << traits.words << " did not let the test in within " << kSessionTimeout << " s; see "
-                          << log << " (bash tools/install_packages.sh test installs the desktops)";
+            ADD_FAILURE() << traits.words << " did not let the test in within " << kSessionTimeout << " s; it "
+                          << (session_.alive() ? "still runs" : "exited")
+                          << sessionFailureReason(traits, log, searchPathOfTest());
             return false;
         }
         xDisplay_ = session_.xDisplay();
@@ -148,7 +162,7 @@ bool DemoTest::findWindow() {
     }
     ADD_FAILURE() << "no viewable window titled \"" << kWindowTitle << "\" on " << traitsOf(desktop_).words
                   << " within " << kWindowTimeout << " s; program " << (demo_.alive() ? "still running" : "exited")
-                  << "; see " << runDir_;
+                  << "; " << fileMention(runDir_ + "/stdout.txt") << "; " << fileMention(runDir_ + "/stderr.txt");
     return false;
 }
 
@@ -167,16 +181,30 @@ bool DemoTest::startWindowManager() {
         }
         pause(kPollSeconds);
     }
+    const std::string log = sessionDir() + "/window-manager.log";
+    std::string doing;
+    for (pid_t pid : windowManager_.processes()) doing += "\n  " + describeProcess(pid);
+    const std::string tail = fileTail(log, kLogTailLines);
     ADD_FAILURE() << words << " did not get ready to take windows within " << kWindowManagerTimeout << " s; it "
-                  << (windowManager_.alive() ? "still runs" : "exited") << "; see " << sessionDir()
-                  << "/window-manager.log (bash tools/install_packages.sh test installs the desktops)";
+                  << (windowManager_.alive() ? "still runs" : "exited")
+                  << sessionFailureReason(traitsOf(desktop_), log, searchPathOfTest()) << doing
+                  << (tail.empty() ? "" : "\n  the end of its log:\n" + tail);
     return false;
 }
 
 void DemoTest::TearDown() {
+    // What tells why a test failed is read before its processes end.
     // E2E_KEEP_SHOTS=1 keeps the captures of passing tests too.
     const char* keep = std::getenv("E2E_KEEP_SHOTS");
-    if (HasFailure() || (keep && *keep == '1')) dumpShots();
+    if (HasFailure()) {
+        dumpFailure();
+    } else {
+        // A folder left by an earlier failing run of this test would read
+        // as this run's.
+        std::error_code ignored;
+        fs::remove_all(failureDir(), ignored);
+        if (keep && *keep == '1') keepShotsOfPassingRun();
+    }
     demo_.kill();
     watch_.disconnect();
     client_.disconnect();
@@ -330,16 +358,77 @@ void DemoTest::note(const std::string& key, double value) {
     std::printf("[ measure  ] %s = %.3f\n", key.c_str(), value);
 }
 
-void DemoTest::dumpShots() const {
-    std::string dir = testOutputDir() + "/failed_shots/" + testName();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    for (size_t i = 0; i < shots_.size(); ++i) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "%02zu_", i);
-        savePpm(shots_[i].second, dir + "/" + prefix + shots_[i].first + ".ppm");
+void DemoTest::keepShotsOfPassingRun() const {
+    const std::string dir = testOutputDir() + "/kept_shots/" + testName();
+    if (shots_.empty()) return;
+    const int saved = saveShots(dir, shots_);
+    if (saved > 0) std::printf("%d screenshots of the run: %s\n", saved, dir.c_str());
+}
+
+void DemoTest::shotAtFailure() {
+    if (!client_.connected()) return;
+    if (traitsOf(desktop_).wayland) {
+        // The compositor's picture where it offers one, else the window's
+        // own contents: XWayland's root holds nothing of what is shown.
+        if (std::optional<Image> composed = session_.screenshot())
+            keepShot("at_failure_screen", *composed);
+        else if (window_ != 0)
+            keepShot("at_failure_window", client_.captureWindow(window_));
+        return;
     }
-    std::printf("screenshots of the failing run: %s\n", dir.c_str());
+    // The whole screen, not the window's part: what covers it or where the
+    // focus is shows there too.
+    keepShot("at_failure_screen", client_.captureScreen());
+}
+
+std::string DemoTest::failureState() {
+    std::string state = "test: " + testName() + "\n";
+    state += "desktop: " + std::string(traitsOf(desktop_).words) + "\n";
+    state += "X display: " + (xDisplay_.empty() ? std::string("none started") : xDisplay_) + "\n";
+    state += "focus: " + (client_.connected() ? client_.describeFocus() : "not known: no connection") + "\n";
+    state += "program window: " +
+             (window_ != 0 ? client_.describeWindowState(window_) : std::string("never seen viewable")) + "\n";
+    if (client_.connected()) {
+        state += "windows on the server, in stacking order:\n";
+        for (const WindowInfo& w : client_.topLevelWindows()) state += "    " + windowLine(w) + "\n";
+    }
+    const pid_t pid = demo_.pid();
+    if (pid <= 0) {
+        state += "program: not started\n";
+    } else if (demo_.alive()) {
+        state += "program: running, " + describeProcess(pid) + "\n";
+    } else {
+        const int status = *demo_.waitExit(0);
+        state += "program: " +
+                 (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                    : "killed by signal " + std::to_string(WTERMSIG(status))) +
+                 "\n";
+    }
+    state += "frames presented: " + presentedFramesText(program_) + "\n";
+    if (pid > 0) {
+        state += "program's stdout.txt: " + fileMention(runDir_ + "/stdout.txt") + "\n";
+        state += "program's stderr.txt: " + fileMention(runDir_ + "/stderr.txt") + "\n";
+        state += "/proc/" + std::to_string(pid) + "/status:\n" + procStatusText(pid);
+    }
+    for (pid_t member : windowManager_.processes()) state += "window manager: " + describeProcess(member) + "\n";
+    for (pid_t member : session_.processesLeft()) state += "session: " + describeProcess(member) + "\n";
+    return state;
+}
+
+std::string DemoTest::failureDir() { return testOutputDir() + "/failed/" + testName(); }
+
+void DemoTest::dumpFailure() {
+    const std::string dir = failureDir();
+    shotAtFailure();
+    const std::string state = failureState();
+    std::vector<KeptLog> logs;
+    if (!runDir_.empty()) {
+        logs = logsIn(sessionDir());
+        logs.push_back({runDir_ + "/stdout.txt", "stdout.txt"});
+        logs.push_back({runDir_ + "/stderr.txt", "stderr.txt"});
+    }
+    const std::string kept = writeFailureFolder(dir, state, shots_, logs);
+    std::printf("%s\n", kept.c_str());
 }
 
 }  // namespace e2e

@@ -180,9 +180,18 @@ private:
     bool findWindow();
     void endSession();
     Image keepShot(const std::string& label, const Image& image);
-    void dumpShots() const;
+    // A failed test's folder (failure_dump.h), written while the program
+    // and the session still run; the screenshots alone of a passing test
+    // when E2E_KEEP_SHOTS=1.
+    static std::string failureDir();
+    void dumpFailure();
+    void keepShotsOfPassingRun() const;
+    std::string failureState();
+    void shotAtFailure();
 
     std::string xDisplay_;
+    // The command that started the program; empty until it is started.
+    std::string program_;
     Clock::time_point windowSeen_{};
     std::vector<std::pair<std::string, Image>> shots_;
 };

@@ -16,6 +16,11 @@
 #include "demo_process.h"
 
 namespace e2e {
+namespace {
+
+constexpr const char* kCountSetting = "export PYRELUX_SWAP_LOG='";
+
+}  // namespace
 
 std::string writeCountingCommand(const std::string& name, const std::string& countFile) {
     const std::string dir = testOutputDir() + "/runs";
@@ -29,12 +34,25 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
     // it is told to accept the preloaded one.
     out << "#!/bin/sh\n"
         << "export LD_PRELOAD='" << PYRELUX_SWAP_TIMER << "'\n"
-        << "export PYRELUX_SWAP_LOG='" << countFile << "'\n"
+        << kCountSetting << countFile << "'\n"
         << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
         << "exec '" << demoBinaryPath() << "'\n";
     out.close();
     chmod(path.c_str(), 0755);
     return path;
+}
+
+std::string countFileOf(const std::string& command) {
+    std::ifstream in(command);
+    std::string line;
+    // Not a script (the built program itself): no need to read on.
+    if (!std::getline(in, line) || line.rfind("#!", 0) != 0) return "";
+    const std::string setting = kCountSetting;
+    while (std::getline(in, line)) {
+        if (line.rfind(setting, 0) == 0 && line.size() > setting.size() && line.back() == '\'')
+            return line.substr(setting.size(), line.size() - setting.size() - 1);
+    }
+    return "";
 }
 
 long presentedFrames(const std::string& countFile) {

@@ -14,6 +14,10 @@ namespace e2e {
 // Launch::program.
 std::string writeCountingCommand(const std::string& name, const std::string& countFile);
 
+// The count file that a command written by writeCountingCommand counts
+// into; empty for any other command.
+std::string countFileOf(const std::string& command);
+
 // Frames presented so far, as the counter's file holds them (0 before the
 // first).
 long presentedFrames(const std::string& countFile);

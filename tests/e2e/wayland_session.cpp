@@ -16,6 +16,7 @@
 #include "child_command.h"
 #include "demo_process.h"
 #include "../support/scratch_folders.h"
+#include "window_manager.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -149,6 +150,9 @@ bool WaylandSession::start(Desktop desktop, const std::string& logFile, double t
     compositor.argv = commandLine(traits);
     compositor.clearEnvironment = true;
     compositor.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_};
+    // The run's font cache, which the session's user can read: a fresh HOME
+    // holds no cache of the fonts.
+    if (const std::string fonts = sessionFontConfig(); !fonts.empty()) compositor.env.push_back("FONTCONFIG_FILE=" + fonts);
     compositor.env.insert(compositor.env.end(), traits.env.begin(), traits.env.end());
     compositor.outputFile = logFile;
     pid_ = startCommand(compositor);

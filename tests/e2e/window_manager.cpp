@@ -8,12 +8,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "process_report.h"
 #include "xvfb_server.h"
 
 namespace e2e {
@@ -42,10 +44,13 @@ std::vector<std::string> commandLine(const DesktopTraits& traits, const std::str
         dup2(out, STDERR_FILENO);
     }
     setenv("DISPLAY", display.c_str(), 1);
-    // Settings and caches of its own, and no session manager to talk to.
+    // Settings and caches of its own, and no session manager to talk to;
+    // but the fonts' cache of the run, which is made once.
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     setenv("XDG_CACHE_HOME", home.c_str(), 1);
+    const std::string fontConfig = sessionFontConfig();
+    if (!fontConfig.empty()) setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
     unsetenv("SESSION_MANAGER");
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -79,7 +84,26 @@ bool checkWindowNamed(Display* display) {
     return named;
 }
 
+// The root window has the property, of any type.
+bool rootHasProperty(Display* display, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, name, False);
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                       type != None;
+    if (data) XFree(data);
+    return found;
+}
+
 }  // namespace
+
+std::string sessionFontConfig() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(E2E_SESSION_FONTCONFIG, ec) ? E2E_SESSION_FONTCONFIG : "";
+}
 
 WindowManager::~WindowManager() { stop(); }
 
@@ -87,6 +111,12 @@ bool WindowManager::start(Desktop desktop, const std::string& display, const std
     const DesktopTraits& traits = traitsOf(desktop);
     display_ = display;
     keepsWindowState_ = traits.keepsWindowState;
+    // openbox redirects the root and names its check window before it
+    // loads its theme and fonts, and never manages a window mapped in
+    // between: it is ready once it names the theme (_OB_THEME). That took
+    // 0.27 s from its start with a cold font cache, 0.08 s with a warm one,
+    // where the check window came at 0.06 s.
+    themeProperty_ = desktop == Desktop::Openbox ? "_OB_THEME" : "";
     const std::string configPath = folder + "/window-manager.conf";
     if (*traits.config) {
         std::ofstream config(configPath);
@@ -106,7 +136,8 @@ bool WindowManager::start(Desktop desktop, const std::string& display, const std
 bool WindowManager::ready() const {
     Display* display = XOpenDisplay(display_.c_str());
     if (!display) return false;
-    const bool ready = rootRedirected(display) && (!keepsWindowState_ || checkWindowNamed(display));
+    const bool ready = rootRedirected(display) && (!keepsWindowState_ || checkWindowNamed(display)) &&
+                       (themeProperty_.empty() || rootHasProperty(display, themeProperty_.c_str()));
     XCloseDisplay(display);
     return ready;
 }
@@ -117,6 +148,10 @@ bool WindowManager::alive() {
     if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
     pid_ = -1;
     return false;
+}
+
+std::vector<pid_t> WindowManager::processes() const {
+    return pid_ > 0 ? processGroupMembers(pid_) : std::vector<pid_t>{};
 }
 
 bool WindowManager::pause() { return pid_ > 0 && ::kill(-pid_, SIGSTOP) == 0; }

@@ -5,10 +5,16 @@
 #pragma once
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "desktop.h"
 
 namespace e2e {
+
+// The fontconfig file of the run's shared font cache (tests/e2e/fonts.conf.in),
+// which every session is given as FONTCONFIG_FILE; empty if the build wrote
+// none.
+std::string sessionFontConfig();
 
 class WindowManager {
 public:
@@ -22,10 +28,14 @@ public:
     // not be started.
     bool start(Desktop desktop, const std::string& display, const std::string& folder);
     // True once it takes windows: it redirects the root window's children
-    // and, if it keeps the freedesktop hints, names its check window.
+    // and, if it keeps the freedesktop hints, names its check window; and
+    // openbox has loaded its theme.
     bool ready() const;
     // True while it has not exited (reaps it if it has).
     bool alive();
+    // The processes of its group (the window manager, and a session bus
+    // started with it) while it runs, for messages.
+    std::vector<pid_t> processes() const;
     // Terminates its process group and reaps it (bounded wait, then
     // SIGKILL).
     void stop();
@@ -41,6 +51,9 @@ private:
     pid_t pid_ = -1;
     std::string display_;
     bool keepsWindowState_ = false;
+    // A root property that the window manager sets once it has started,
+    // later than its check window; none when empty.
+    std::string themeProperty_;
 };
 
 }  // namespace e2e

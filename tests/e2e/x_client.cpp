@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -442,6 +443,101 @@ unsigned long XClient::reparentIntoNewParent(unsigned long window) {
     XReparentWindow(display_, window, parent, 0, 0);
     XSync(display_, False);
     return errorCount() == before ? parent : 0;
+}
+
+namespace {
+
+std::string hexId(unsigned long id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+const char* mapStateName(int state) {
+    switch (state) {
+        case IsUnmapped:
+            return "unmapped";
+        case IsUnviewable:
+            return "mapped in an unmapped parent (unviewable)";
+        case IsViewable:
+            return "viewable";
+    }
+    return "unknown";
+}
+
+// The atoms of _NET_WM_STATE by name, "(none)" when it is empty, "(not
+// set)" when the window has no such property.
+std::string netWmStateNames(Display* d, Window w) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string names = "(not set)";
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        names = count == 0 ? "(none)" : "";
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(d, atoms[i]);
+            names += (i ? " " : "") + std::string(name ? name : "?");
+            if (name) XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+// WM_STATE's first field, which a window manager sets on the windows it
+// manages.
+std::string wmStateName(Display* d, Window w) {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name = "(not set)";
+    if (XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success &&
+        type == wmState && format == 32 && count >= 1) {
+        const long state = reinterpret_cast<const long*>(data)[0];
+        name = state == NormalState ? "Normal" : state == IconicState ? "Iconic" : state == WithdrawnState
+                                                                                       ? "Withdrawn"
+                                                                                       : std::to_string(state);
+    }
+    if (data) XFree(data);
+    return name;
+}
+
+}  // namespace
+
+std::string XClient::describeFocus() {
+    if (!display_) return "no connection";
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == None) return "None";
+    if (focus == PointerRoot) return "PointerRoot";
+    std::string text = hexId(focus);
+    if (focus == DefaultRootWindow(display_)) return text + ", the root window";
+    auto info = window(focus);
+    if (!info) return text + ", gone";
+    if (!info->name.empty()) text += " \"" + info->name + "\"";
+    return text + ", " + std::to_string(info->width) + " x " + std::to_string(info->height) + "+" +
+           std::to_string(info->x) + "+" + std::to_string(info->y);
+}
+
+std::string XClient::describeWindowState(unsigned long id) {
+    if (!display_) return "no connection";
+    XWindowAttributes a;
+    if (id == 0 || !XGetWindowAttributes(display_, id, &a)) return "gone";
+    auto info = window(id);
+    if (!info) return "gone";
+    std::string text = hexId(id) + " \"" + info->name + "\", " + std::to_string(info->width) + " x " +
+                       std::to_string(info->height) + "+" + std::to_string(info->x) + "+" + std::to_string(info->y);
+    text += "\nmap state: " + std::string(mapStateName(a.map_state));
+    text += "\n_NET_WM_STATE: " + netWmStateNames(display_, id);
+    text += "\nWM_STATE: " + wmStateName(display_, id);
+    return text;
 }
 
 unsigned long keysymOf(char c) {

@@ -33,6 +33,7 @@ public:
     // Connects, retrying until timeoutSeconds; false if it never succeeds.
     bool connect(const std::string& display, double timeoutSeconds);
     void disconnect();
+    bool connected() const { return display_ != nullptr; }
 
     int screenWidth() const;
     int screenHeight() const;
@@ -96,6 +97,15 @@ public:
     // True when the window's _NET_WM_STATE, as a window manager sets it,
     // holds _NET_WM_STATE_FULLSCREEN.
     bool fullScreenState(unsigned long window);
+
+    // For a failure's dump. The keyboard focus as the server has it:
+    // "None", "PointerRoot", or the window's id with its name and geometry
+    // where it has them.
+    std::string describeFocus();
+    // What the server holds of a window: its geometry on the screen, map
+    // state, the atoms of _NET_WM_STATE and WM_STATE's state, one a line;
+    // "gone" when the window no longer exists.
+    std::string describeWindowState(unsigned long window);
 
     // X protocol errors seen so far (they are recorded, not fatal).
     static int errorCount();
