@@ -62,9 +62,22 @@ prepare_stage() {
 test_stage() {
     local preset=$1 folder status=0
     folder="$(preset_folder "$preset")"
+    touch "$folder/ctest-started"
     ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$folder/ctest-output.log" || status=$?
     report_skips "$folder"
+    report_failure_folders "$folder"
     return "$status"
+}
+
+# report_failure_folders STAGE-FOLDER: names the folders that end-to-end
+# tests which failed in this run kept, each with what tells why.
+report_failure_folders() {
+    local kept
+    mapfile -t kept < <(find "$1/tests/e2e/failed" -mindepth 1 -maxdepth 1 -type d -newer "$1/ctest-started" 2> /dev/null | sort)
+    if [ ${#kept[@]} -gt 0 ]; then
+        echo "== kept by the end-to-end tests that failed (state.txt in each says what the window system showed):"
+        printf '   %s\n' "${kept[@]}"
+    fi
 }
 
 # build_fuzzer: configures and builds the fuzz preset, whose fuzzer the
