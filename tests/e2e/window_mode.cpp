@@ -10,14 +10,23 @@ namespace e2e {
 namespace {
 constexpr int kPollMs = 20;
 
+// A tiling window manager's tile: neither the screen nor the request,
+// larger than the request both ways.
+bool tileSized(const WindowInfo& w, bool screenSized) {
+    return !screenSized && w.width > kWindowedSide && w.height > kWindowedSide;
+}
+
 bool windowedAsTheDesktopGivesIt(const WindowInfo& w, const DesktopTraits& traits, bool screenSized) {
+    // The window's own size; where it is does not matter here.
     switch (traits.windowed) {
         case Windowed::Exact512:
             return w.width == kWindowedSide && w.height == kWindowedSide;
         case Windowed::Tile:
-            return !screenSized && w.width > kWindowedSide && w.height > kWindowedSide;
+            return tileSized(w, screenSized);
         case Windowed::StateOnly:
             return screenSized;
+        case Windowed::TileOrOutput:
+            return screenSized || tileSized(w, screenSized);
     }
     return false;
 }
