@@ -99,7 +99,7 @@ struct WindowHistory::Connection {
     // requests to the window manager, from the root window, which also
     // reports its children's changes: those reported on the root are left
     // to the window's own.
-    std::pair<std::string, Kind> describe(const xcb_generic_event_t& event) {
+    std::pair<std::string, Kind> describe(const xcb_generic_event_t& event, Shape& shape) {
         char line[160];
         switch (event.response_type & ~kSentByClient) {
             case XCB_CONFIGURE_NOTIFY: {
@@ -107,6 +107,8 @@ struct WindowHistory::Connection {
                 if (e.event != window || e.window != window) return {"", Kind::Other};
                 std::snprintf(line, sizeof line, "configure %d x %d%+d%+d%s", e.width, e.height, e.x, e.y,
                               (event.response_type & kSentByClient) ? ", sent by the window manager" : "");
+                shape.width = e.width;
+                shape.height = e.height;
                 return {line, Kind::Change};
             }
             case XCB_MAP_NOTIFY: {
@@ -136,7 +138,12 @@ struct WindowHistory::Connection {
             case XCB_PROPERTY_NOTIFY: {
                 const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
                 if (e.window != window) return {"", Kind::Other};
-                if (e.atom == netWmState) return {"_NET_WM_STATE " + stateWords(), Kind::StateWritten};
+                if (e.atom == netWmState) {
+                    const std::string words = stateWords();
+                    shape.stateKnown = words != "gone";
+                    shape.fullScreenState = (" " + words + " ").find(" FULLSCREEN ") != std::string::npos;
+                    return {"_NET_WM_STATE " + words, Kind::StateWritten};
+                }
                 const std::string& name = nameOf(e.atom);
                 if (name == "WM_STATE" || name == "WM_NORMAL_HINTS" || name == "_NET_FRAME_EXTENTS")
                     return {name + " changed", Kind::Other};
@@ -173,6 +180,7 @@ bool WindowHistory::start(const std::string& display, unsigned long window) {
         since_ = std::chrono::steady_clock::now();
         lines_.clear();
         counts_ = Settling{};
+        shapes_.clear();
         lastChange_ = since_;
     }
     const double monotonic = std::chrono::duration<double>(since_.time_since_epoch()).count();
@@ -203,20 +211,22 @@ void WindowHistory::run() {
     pollfd watched[2] = {{xcb_get_file_descriptor(connection_->xcb), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
     while (!xcb_connection_has_error(connection_->xcb)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_->xcb)) {
-            const auto [line, kind] = connection_->describe(*event);
+            Shape shape;
+            const auto [line, kind] = connection_->describe(*event, shape);
             std::free(event);
             if (line.empty()) continue;
             record(line);
-            count(kind);
+            count(kind, shape);
         }
         xcb_flush(connection_->xcb);
         if (poll(watched, 2, -1) < 0 || (watched[1].revents & POLLIN)) return;
     }
 }
 
-void WindowHistory::count(Kind kind) {
+void WindowHistory::count(Kind kind, const Shape& shape) {
     if (kind == Kind::Other) return;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (shape.width >= 0 || shape.stateKnown) shapes_.push_back(shape);
     lastChange_ = std::chrono::steady_clock::now();
     if (kind == Kind::StateRequest) {
         ++counts_.stateRequests;
@@ -231,6 +241,14 @@ WindowHistory::Settling WindowHistory::settling() {
     Settling now = counts_;
     now.quietSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange_).count();
     return now;
+}
+
+std::vector<WindowHistory::Shape> WindowHistory::shapesSince(size_t& from) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Shape> recent;
+    if (from < shapes_.size()) recent.assign(shapes_.begin() + static_cast<long>(from), shapes_.end());
+    from = shapes_.size();
+    return recent;
 }
 
 void WindowHistory::mark(const std::string& what) { record("test: " + what); }

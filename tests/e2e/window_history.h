@@ -44,13 +44,25 @@ public:
     };
     Settling settling();
 
+    // The window's size at each configure and its full-screen state at each
+    // new _NET_WM_STATE, in their order: a state the window passes through
+    // for a moment shows here even when no look at the window meets it.
+    struct Shape {
+        int width = -1, height = -1;  // -1: no configure, only the state
+        bool fullScreenState = false;
+        bool stateKnown = false;
+    };
+    // Every shape seen since the call that returned `from` (0: since
+    // start()); `from` is then set for the next call.
+    std::vector<Shape> shapesSince(size_t& from);
+
 private:
     struct Connection;
     void run();
     void record(const std::string& line);
     // What an event means for the settling.
     enum class Kind { Other, Change, StateRequest, StateWritten };
-    void count(Kind kind);
+    void count(Kind kind, const Shape& shape);
 
     std::unique_ptr<Connection> connection_;
     std::thread thread_;
@@ -59,6 +71,7 @@ private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
     Settling counts_;
+    std::vector<Shape> shapes_;
     std::chrono::steady_clock::time_point lastChange_{};
 };
 

@@ -48,6 +48,18 @@ bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool f
     return !stateSet && windowedAsTheDesktopGivesIt(*w, traits, screenSized);
 }
 
+bool shapeInWindowMode(const WindowHistory::Shape& shape, const XClient& client, Desktop desktop,
+                       bool fullScreen) {
+    const DesktopTraits& traits = traitsOf(desktop);
+    if (shape.stateKnown && traits.keepsWindowState && shape.fullScreenState != fullScreen) return false;
+    if (shape.width < 0) return true;
+    WindowInfo w;
+    w.width = shape.width;
+    w.height = shape.height;
+    const bool screenSized = w.width == client.screenWidth() && w.height == client.screenHeight();
+    return fullScreen ? screenSized : windowedAsTheDesktopGivesIt(w, traits, screenSized);
+}
+
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,
                        double timeoutSeconds) {
     auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);

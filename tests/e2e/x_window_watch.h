@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "window_history.h"
 
@@ -38,6 +39,7 @@ public:
     // The window manager's answers to the window's state requests, and
     // how long the window has been left alone (window_history.h).
     WindowHistory::Settling settling() { return history_.settling(); }
+    std::vector<WindowHistory::Shape> shapesSince(size_t& from) { return history_.shapesSince(from); }
     // Asks the window manager to close the window as its close button
     // does (_NET_CLOSE_WINDOW); it then sends WM_DELETE_WINDOW.
     bool requestClose();
