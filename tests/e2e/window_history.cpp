@@ -1,7 +1,7 @@
 // The window's history, read by a thread of its own through XCB: XCB hands
-// each request's error back with its reply, so a window that is gone ends
-// the reading without reaching the test's Xlib error handler, which counts
-// the errors of the test's own requests.
+// each request's error back with its reply, so reading the state of a
+// window that is gone fails there and never reaches the test's Xlib error
+// handler, which counts the errors of the test's own requests.
 #include "window_history.h"
 
 #include <xcb/xcb.h>
@@ -194,10 +194,10 @@ bool WindowHistory::start(const std::string& display, unsigned long window) {
 
 void WindowHistory::stop() {
     if (thread_.joinable()) {
+        // A byte on the pipe wakes the thread's poll and ends it; a pipe
+        // with room for a byte does not refuse one.
         const char stopByte = 0;
-        if (write(stopPipe_[1], &stopByte, 1) != 1) {
-            // The thread then ends with the connection, closed below.
-        }
+        [[maybe_unused]] const ssize_t written = write(stopPipe_[1], &stopByte, 1);
         thread_.join();
     }
     for (int& fd : stopPipe_) {
