@@ -56,9 +56,9 @@ const DesktopTraits kDesktops[] = {
      false, {"i3", "-c", kConfigWord}, {}, kI3Config},
     {Desktop::IceWM, "IceWM", "icewm", false, true, Windowed::Exact512, CloseBy::NetCloseWindow, true, {"icewm"},
      {}, ""},
-    // sway shows the window in its tile, under a title bar, but leaves the
-    // X window at the output's size: in X's view only the state changes.
-    {Desktop::Sway, "Sway", "sway, a tiling Wayland compositor, through XWayland", true, true, Windowed::StateOnly,
+    // sway shows the window in its tile, under a title bar; the X window
+    // has the tile's size or still the output's.
+    {Desktop::Sway, "Sway", "sway, a tiling Wayland compositor, through XWayland", true, true, Windowed::TileOrOutput,
      CloseBy::SwayKill, false, {"sway", "--config", kConfigWord}, kWlrootsHeadless, kSwayConfig},
     // Headless with a virtual monitor of the tests' size; the client it
     // runs lets the test in and stays, for mutter ends with it.

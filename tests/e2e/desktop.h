@@ -35,9 +35,14 @@ enum class Windowed {
     // the request in both directions.
     Tile,
     // The X window keeps the output's size (a kiosk maximises every
-    // window; sway draws it in its tile but leaves X's size alone): only
-    // the full-screen state tells the two modes apart.
+    // window): only the full-screen state tells the two modes apart.
     StateOnly,
+    // sway draws the window in its tile under a title bar and gives the X
+    // window the tile's size, or leaves it the output's when the program's
+    // resize request meets sway before its leave of full screen is done
+    // (sway answers it with the geometry it is leaving): which one depends
+    // only on timing, and both are windowed, without the full-screen state.
+    TileOrOutput,
 };
 
 // How the desktop closes a window as its user does.

@@ -10,14 +10,23 @@ namespace e2e {
 namespace {
 constexpr int kPollMs = 20;
 
+// A tiling window manager's tile: neither the screen nor the request,
+// larger than the request both ways.
+bool tileSized(const WindowInfo& w, bool screenSized) {
+    return !screenSized && w.width > kWindowedSide && w.height > kWindowedSide;
+}
+
 bool windowedAsTheDesktopGivesIt(const WindowInfo& w, const DesktopTraits& traits, bool screenSized) {
+    // The window's own size; where it is does not matter here.
     switch (traits.windowed) {
         case Windowed::Exact512:
             return w.width == kWindowedSide && w.height == kWindowedSide;
         case Windowed::Tile:
-            return !screenSized && w.width > kWindowedSide && w.height > kWindowedSide;
+            return tileSized(w, screenSized);
         case Windowed::StateOnly:
             return screenSized;
+        case Windowed::TileOrOutput:
+            return screenSized || tileSized(w, screenSized);
     }
     return false;
 }
@@ -37,6 +46,18 @@ bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool f
     const bool onCorner = std::abs(w->x) <= cornerSlack && std::abs(w->y) <= cornerSlack;
     if (fullScreen) return stateSet && screenSized && onCorner;
     return !stateSet && windowedAsTheDesktopGivesIt(*w, traits, screenSized);
+}
+
+bool shapeInWindowMode(const WindowHistory::Shape& shape, const XClient& client, Desktop desktop,
+                       bool fullScreen) {
+    const DesktopTraits& traits = traitsOf(desktop);
+    if (shape.stateKnown && traits.keepsWindowState && shape.fullScreenState != fullScreen) return false;
+    if (shape.width < 0) return true;
+    WindowInfo w;
+    w.width = shape.width;
+    w.height = shape.height;
+    const bool screenSized = w.width == client.screenWidth() && w.height == client.screenHeight();
+    return fullScreen ? screenSized : windowedAsTheDesktopGivesIt(w, traits, screenSized);
 }
 
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,

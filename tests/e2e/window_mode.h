@@ -13,6 +13,11 @@ namespace e2e {
 // desktop keeps it); windowed is 512 x 512, the tiling's window or, in a
 // kiosk, the output's size without the full-screen state.
 bool inWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen);
+// The same judged of a shape the window passed through (window_history.h),
+// by the part it holds: its size at a configure, its state at a new
+// _NET_WM_STATE.
+bool shapeInWindowMode(const WindowHistory::Shape& shape, const XClient& client, Desktop desktop,
+                       bool fullScreen);
 // Polls until the window is in the mode or timeoutSeconds have passed.
 bool waitForWindowMode(XClient& client, unsigned long window, Desktop desktop, bool fullScreen,
                        double timeoutSeconds);

@@ -29,10 +29,11 @@ bool XWindowWatch::watch(const std::string& display, unsigned long window) {
     window_ = window;
     XSelectInput(display_, window_, StructureNotifyMask | PropertyChangeMask);
     XSync(display_, False);
-    return true;
+    return history_.start(display, window);
 }
 
 void XWindowWatch::disconnect() {
+    history_.stop();
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
 }

@@ -1,11 +1,14 @@
 // A second connection to a test's X server for what a desktop does around
 // the program's window: where the pointer is, the window manager's state of
-// the window, how often the window is reconfigured, and the window
-// manager's close.
+// the window, how often the window is reconfigured, the window's history,
+// and the window manager's close.
 #pragma once
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "window_history.h"
 
 typedef struct _XDisplay Display;
 
@@ -18,7 +21,8 @@ public:
     XWindowWatch& operator=(const XWindowWatch&) = delete;
     ~XWindowWatch();
 
-    // Connects and starts listening for the window's structure events.
+    // Connects and starts listening for the window's structure events, and
+    // starts recording its history.
     bool watch(const std::string& display, unsigned long window);
     void disconnect();
 
@@ -28,6 +32,14 @@ public:
     bool hasState(const char* stateAtom);
     // ConfigureNotify events of the window seen during the next seconds.
     int countConfigures(double seconds);
+    // What the window went through since watch() (window_history.h), and
+    // a mark of the test's own among it.
+    std::string history() { return history_.text(); }
+    void mark(const std::string& what) { history_.mark(what); }
+    // The window manager's answers to the window's state requests, and
+    // how long the window has been left alone (window_history.h).
+    WindowHistory::Settling settling() { return history_.settling(); }
+    std::vector<WindowHistory::Shape> shapesSince(size_t& from) { return history_.shapesSince(from); }
     // Asks the window manager to close the window as its close button
     // does (_NET_CLOSE_WINDOW); it then sends WM_DELETE_WINDOW.
     bool requestClose();
@@ -41,6 +53,7 @@ private:
 
     Display* display_ = nullptr;
     unsigned long window_ = 0;
+    WindowHistory history_;
 };
 
 }  // namespace e2e
