@@ -87,7 +87,7 @@ bool DemoTest::launch(const Launch& how) {
     if (how.displayByArgument) arguments.insert(arguments.begin(), {"-display", xDisplay_});
     const auto displayBy =
         how.displayByArgument ? DemoProcess::DisplayBy::ArgumentsOnly : DemoProcess::DisplayBy::Variable;
-    if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy)) {
+    if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy, how.environment)) {
         ADD_FAILURE() << "cannot start " << program;
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "scene_regions.h"
 
 namespace e2e {
@@ -46,11 +47,19 @@ constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
 // reads a little less, and the exit should come about 2.3 s later, within
 // kExitMin and kExitMax.
 constexpr double kEscapeFraction = 0.4;
-// An ESC in the first second is judged only if it was surely handled in
-// it: sent early enough to leave room for a slow frame before the second
-// is over.
-constexpr double kEarlyWindowLatest = 0.5;
-constexpr double kEarlyEscapeLatest = 0.6;
+
+// ESC in the first second, on the held clock: at 0 s and at the last
+// millisecond of that second, where an unrounded or rounded-up second
+// would be 1. An exit wrongly started then, from second 0 or 1, would have
+// ended the program by 2.7 or 3.7 s; the clock runs on past both.
+constexpr double kFirstSecondEnd = 0.999;
+constexpr double kPastAnyEarlyFade = 4.0;
+// The help screen's lower lines, below anything the title reaches and left
+// of the glow: nothing else in the first seconds draws text rows there.
+constexpr Rect kHelpLowerArea{0, 300, 400, 600};
+constexpr int kHelpLowerMinRows = 60;
+// A key's effect on the held clock: the frames of a loaded machine.
+constexpr double kHeldKeyTimeout = 20.0;
 
 int textRows(const Image& image, Rect r) {
     return countRows(image, r, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -60,7 +69,9 @@ int readoutRows(const Image& image) {
     return countRows(image, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2);
 }
 
-using Keys = DemoTest;
+int helpLowerRows(const Image& image) { return textRows(image, kHelpLowerArea); }
+
+using Keys = HeldClockTest;
 using KeysOnDesktop = DemoOnDesktop;
 
 TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
@@ -219,23 +230,53 @@ TEST_P(KeysOnDesktop, EscapeFadesOutAndExitsWithStatusZero) {
 
 PYRELUX_ON_EACH_DESKTOP(KeysOnDesktop);
 
+// The program's clock stands still while the keys go in, so that they come
+// in its first second on any machine.
 TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
-    ASSERT_TRUE(launch());
-    if (sinceStart() > kEarlyWindowLatest) GTEST_SKIP() << "window appeared too late to press ESC within the first second";
+    ASSERT_TRUE(launchHeld());
+    // At 0 s: the help screen shows only once both keys were taken, ESC first.
     ASSERT_TRUE(tapKeysym(kKeyEscape));
-    double sentAt = sinceStart();
-    note("early_escape_sent_s", sentAt);
-    if (sentAt > kEarlyEscapeLatest) GTEST_SKIP() << "ESC sent too late to be surely handled within the first second";
+    ASSERT_TRUE(tap('?'));
+    auto [first, shown] = shotWithin("help_after_escape_at_0s", kHeldKeyTimeout, [](const Image& i) {
+        return helpLowerRows(i) >= kHelpLowerMinRows;
+    });
+    note("help_lower_rows_at_0s", helpLowerRows(first));
+    EXPECT_TRUE(shown) << "no help screen after ESC and ? at 0 s";
+
+    // At the end of the first second, with clearing off: ESC hides the help
+    // screen and turns clearing back on, or the frames that are no longer
+    // cleared would keep its text.
+    ASSERT_TRUE(tap(' '));
+    ASSERT_TRUE(holdClockAt(kFirstSecondEnd));
+    ASSERT_TRUE(tapKeysym(kKeyEscape));
+    auto [hidden, gone] = shotWithin("help_after_escape_at_0_999s", kHeldKeyTimeout, [](const Image& i) {
+        return helpLowerRows(i) <= kHelpGoneMaxRows;
+    });
+    note("help_lower_rows_after_escape", helpLowerRows(hidden));
+    EXPECT_TRUE(gone) << "ESC at " << kFirstSecondEnd << " s left the help text drawn: it did not hide the help "
+                      << "screen or did not turn clearing back on";
     // A later key proves that keys reached the program; ESC came first.
     ASSERT_TRUE(tap('?'));
-    waitUntilSinceWindow(4.5);
+    EXPECT_TRUE(shotWithin("help_again", kHeldKeyTimeout, [](const Image& i) {
+                    return helpLowerRows(i) >= kHelpLowerMinRows;
+                }).second)
+        << "no help screen after ? at " << kFirstSecondEnd << " s";
+
+    runClockFrom(kFirstSecondEnd);
+    ASSERT_TRUE(framesFrom(kPastAnyEarlyFade)) << "ESC in the first second ended the program";
     EXPECT_TRUE(demo_.alive()) << "ESC in the first second ended the program";
-    auto span = rowSpan(shot("after_early_escape"), kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
+    Image after = shot("after_early_escape");
+    auto span = rowSpan(after, kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
     ASSERT_TRUE(span.has_value());
     EXPECT_GE(span->second, 535) << "the keys after the early ESC did not arrive";
-    auto exit = escapeAndTimeExit(6.0);
-    ASSERT_TRUE(exit.has_value());
+    const int glow = countPixels(after, kCentreBox, isOrange);
+    note("glow_centre_orange_after", glow);
+    EXPECT_GE(glow, kGlowMinOrange) << "the scene is not drawn at full brightness after the early ESC";
+    auto exit = escapeAndTimeExit(kExitMax + 4.0);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitMax + 4.0 << " s after a later ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
+    EXPECT_GE(exit->first, kExitMin) << "exited without the fade-out";
+    EXPECT_LE(exit->first, kExitMax) << "fade-out took too long";
 }
 
 }  // namespace
