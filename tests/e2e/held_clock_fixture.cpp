@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,9 @@ namespace {
 // take a second or two each; a few of them fit well in kFramesLimit.
 constexpr double kFirstFrameLimit = 40.0;
 constexpr double kFramesLimit = 30.0;
+constexpr double kFrameLimitEach = 1.0;
 constexpr double kPollSeconds = 0.02;
 constexpr double kMsPerSecond = 1000.0;
-constexpr double kNsPerSecond = 1e9;
 
 int64_t monotonicNs() {
     timespec now{};
@@ -49,12 +50,12 @@ bool HeldClockTest::launchHeld(Launch how) {
     std::filesystem::create_directories(testOutputDir() + "/runs", ignored);
     // A count left by an earlier run would read as frames of this one.
     std::filesystem::remove(countFile_, ignored);
-    running_ = false;
     clockMs_ = 0;
     if (!writeControl("hold 0")) return false;
     how.environment.insert(how.environment.end(),
                            {std::string("LD_PRELOAD=") + PYRELUX_HELD_CLOCK + " " + PYRELUX_SWAP_TIMER,
-                            "PYRELUX_CLOCK_CONTROL=" + controlFile_, "PYRELUX_SWAP_LOG=" + countFile_, asanOptions()});
+                            "PYRELUX_CLOCK_CONTROL=" + controlFile_, "PYRELUX_SWAP_LOG=" + countFile_,
+                            "PYRELUX_SWAP_SYNC=1", asanOptions()});
     if (!launch(how)) return false;
     const auto deadline = Clock::now() + std::chrono::duration<double>(kFirstFrameLimit);
     while (frames() == 0) {
@@ -68,37 +69,30 @@ bool HeldClockTest::launchHeld(Launch how) {
 }
 
 bool HeldClockTest::holdClockAt(double seconds) {
-    const long count = frames();
     clockMs_ = toMs(seconds);
-    running_ = false;
     if (!writeControl("hold " + std::to_string(clockMs_))) return false;
     note("clock_held_at_s", seconds);
-    return twoFramesAfter(count);
+    // Counted once the setting is there: a frame swapped before could have
+    // read the clock after the count.
+    return twoFramesAfter(frames(), kFramesLimit);
 }
 
-void HeldClockTest::runClockFrom(double seconds) {
-    clockMs_ = toMs(seconds);
-    sinceNs_ = monotonicNs();
-    running_ = true;
-    EXPECT_TRUE(writeControl("run " + std::to_string(clockMs_) + " since " + std::to_string(sinceNs_)));
-    note("clock_runs_from_s", seconds);
+bool HeldClockTest::advanceClockTo(double seconds) {
+    const int64_t endMs = toMs(seconds);
+    const long steps = static_cast<long>(std::ceil((endMs - clockMs_) / (kClockStep * kMsPerSecond)));
+    clockMs_ = endMs;
+    if (!writeControl("step " + std::to_string(toMs(kClockStep)) + " until " + std::to_string(endMs))) return false;
+    note("clock_advanced_to_s", seconds);
+    // One reading a frame: the steps' frames, then two at the end.
+    return twoFramesAfter(frames() + std::max(steps, 0L), kFramesLimit + steps * kFrameLimitEach);
 }
 
-double HeldClockTest::programClock() const {
-    const double at = clockMs_ / kMsPerSecond;
-    return running_ ? at + (monotonicNs() - sinceNs_) / kNsPerSecond : at;
+void HeldClockTest::runClock() {
+    EXPECT_TRUE(writeControl("run " + std::to_string(clockMs_) + " since " + std::to_string(monotonicNs())));
+    note("clock_runs_from_s", clockMs_ / kMsPerSecond);
 }
 
-bool HeldClockTest::framesFrom(double seconds) {
-    if (!running_) {
-        ADD_FAILURE() << "the clock stands at " << programClock() << " s and never reaches " << seconds << " s";
-        return false;
-    }
-    // The test set the clock: until it reads `seconds`, no frame can show
-    // that time, however fast or slow the machine is.
-    pause(seconds - programClock());
-    return twoFramesAfter(frames());
-}
+bool HeldClockTest::nextFrames() { return twoFramesAfter(frames(), kFramesLimit); }
 
 long HeldClockTest::frames() const { return presentedFrames(countFile_); }
 
@@ -121,11 +115,11 @@ bool HeldClockTest::writeControl(const std::string& line) {
     return true;
 }
 
-bool HeldClockTest::twoFramesAfter(long count) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(kFramesLimit);
+bool HeldClockTest::twoFramesAfter(long count, double limitSeconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
     while (frames() < count + 2) {
         if (Clock::now() > deadline || !demo_.alive()) {
-            ADD_FAILURE() << "no two frames after frame " << count << " within " << kFramesLimit << " s ("
+            ADD_FAILURE() << "no two frames after frame " << count << " within " << limitSeconds << " s ("
                           << frames() << " presented; the program "
                           << (demo_.alive() ? "runs" : "ended") << ")";
             return false;

@@ -2,8 +2,9 @@
 // own clock: the program started with its frame clock held by a preloaded
 // library (libpyrelux_held_clock.so) and its frames counted by the swap
 // counter, so that a busy machine only makes the test slower. The clock
-// stands at 0 from the start; the test stands it at other times or lets it
-// run, and waits for a frame drawn at the time it set.
+// stands at 0 from the start; the test stands it at other times, moves it
+// on a step a frame or lets it run, and waits for a frame drawn at the time
+// it set.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@
 #include "demo_fixture.h"
 
 namespace e2e {
+
+// A frame's step on the advancing clock: 12.5 frames a second of the
+// program's clock. Under 0.1 s, the step the frame driver still takes as it
+// comes, with room for the rounding of its seconds to single precision.
+constexpr double kClockStep = 0.08;
 
 class HeldClockTest : public DemoTest {
 protected:
@@ -20,26 +26,30 @@ protected:
     // Stands the clock at `seconds` (never before where it stood); true once
     // a frame drawn at that time is presented.
     bool holdClockAt(double seconds);
-    // Lets the clock run on from `seconds`, where it stands.
-    void runClockFrom(double seconds);
-    // The program's clock now, in seconds, as the test has set it.
-    double programClock() const;
-    // Waits until the running clock reads `seconds`; true once a frame drawn
-    // at that time or later is presented.
-    bool framesFrom(double seconds);
+    // Moves the clock on from where it stands to `seconds` in steps of
+    // kClockStep, one a frame, and stands it there: the scene moves as at a
+    // steady frame rate, however slow the frames are. True once a frame
+    // drawn at that time is presented.
+    bool advanceClockTo(double seconds);
+    // Lets the clock run on in real time from where it stands.
+    void runClock();
+    // True once a frame begun after the call is presented: the effect of
+    // keys sent before it, say.
+    bool nextFrames();
     long frames() const;
 
 private:
     bool writeControl(const std::string& line);
     // True once two frames beyond `count` are presented: the second read
-    // the clock after the first was swapped.
-    bool twoFramesAfter(long count);
+    // the clock after the first was swapped. The counter waits for the X
+    // server to take each frame before it counts it, so a capture taken
+    // then shows that frame or a later one.
+    bool twoFramesAfter(long count, double limitSeconds);
 
     std::string controlFile_;
     std::string countFile_;
-    bool running_ = false;
+    // Where the clock stands, or where it ran on from.
     int64_t clockMs_ = 0;
-    int64_t sinceNs_ = 0;
 };
 
 }  // namespace e2e

@@ -11,9 +11,10 @@ namespace e2e {
 namespace {
 
 constexpr int kTextRowMinPixels = 15;
-// Seconds for a key's effect to be drawn: a few frames, far more on a
-// loaded machine or under the sanitizers. Checks poll up to this long.
-constexpr double kKeyTimeout = 4.0;
+// Seconds for a key's effect to be drawn: a few frames, which take a
+// second or two each on a loaded machine or under the sanitizers. The clock
+// stands meanwhile, so nothing else changes. Checks poll up to this long.
+constexpr double kKeyTimeout = 20.0;
 
 // The help screen: 29 lines from the top left, title bottom at 9 % of the
 // height (69 px), last line bottom at 556 px.
@@ -25,6 +26,7 @@ constexpr int kHelpGoneMaxRows = 3;
 // y 284, the moon below about 298, and the title is no longer drawn once
 // its alpha is under the alpha test's 0.1 (from about 8.1 s on).
 constexpr Rect kHelpTopArea{0, 40, 520, 280};
+constexpr double kTitleHiddenAt = 8.5;
 constexpr int kHelpTopMinRows = 80;
 // Right of the help text's longest line (x < 500) and of the glow's core.
 constexpr Rect kRightOfHelp{600, 35, 1024, 600};
@@ -41,6 +43,7 @@ constexpr int kMinStarPixels = 40;
 constexpr Rect kOutsideCentreLeft{0, 40, 412, 740};
 constexpr int kLitLevel = 40;
 constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
+constexpr double kPlanetOutAt = 3.0;
 
 // The key is sent when the start is kEscapeFraction of a second past a
 // whole second: the program's clock, started a little after that, then
@@ -58,8 +61,6 @@ constexpr double kPastAnyEarlyFade = 4.0;
 // of the glow: nothing else in the first seconds draws text rows there.
 constexpr Rect kHelpLowerArea{0, 300, 400, 600};
 constexpr int kHelpLowerMinRows = 60;
-// A key's effect on the held clock: the frames of a loaded machine.
-constexpr double kHeldKeyTimeout = 20.0;
 
 int textRows(const Image& image, Rect r) {
     return countRows(image, r, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -75,13 +76,13 @@ using Keys = HeldClockTest;
 using KeysOnDesktop = DemoOnDesktop;
 
 TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     // Stars in the top band would be taken for the readout's left edge, so
     // the universe is switched off first; its message stays at the left.
     ASSERT_TRUE(tap('u'));
     // From eight seconds on the fading title no longer shows through the
     // alpha test, so the upper left holds only the scene.
-    waitUntilSinceWindow(8.5);
+    ASSERT_TRUE(advanceClockTo(kTitleHiddenAt));
     Image before = shot("before");
     EXPECT_EQ(readoutRows(before), 0) << "frame-rate readout shown before c";
     int topRowsBefore = textRows(before, kHelpTopArea);
@@ -135,8 +136,10 @@ TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
 }
 
 TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
-    ASSERT_TRUE(launch());
-    waitUntilSinceWindow(3.0);
+    ASSERT_TRUE(launchHeld());
+    // By three seconds the planet has come out from behind the glow; the
+    // clock then stands, and the scene with it.
+    ASSERT_TRUE(advanceClockTo(kPlanetOutAt));
     Image stars = shot("stars_on");
     int starPixels = countPixels(stars, kStarRegion, isLitAtLeast(kStarLevel));
     note("star_pixels", starPixels);
@@ -153,7 +156,7 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
     // At the full tessellation of 40 the planet's edges lie about a pixel
     // apart and its outline looks filled in any mode; at 10 they do not.
     for (int i = 0; i < kTessellationSteps; ++i) ASSERT_TRUE(tap('<'));
-    pause(0.5);
+    ASSERT_TRUE(nextFrames());
     // Without stars every lit pixel belongs to the glow or the spheres.
     auto glow = [](const Image& i) { return countPixels(i, kCentreBox, isLitAtLeast(kLitLevel)); };
     auto planet = [](const Image& i) { return countPixels(i, kOutsideCentreLeft, isPlanetColour); };
@@ -237,7 +240,7 @@ TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
     // At 0 s: the help screen shows only once both keys were taken, ESC first.
     ASSERT_TRUE(tapKeysym(kKeyEscape));
     ASSERT_TRUE(tap('?'));
-    auto [first, shown] = shotWithin("help_after_escape_at_0s", kHeldKeyTimeout, [](const Image& i) {
+    auto [first, shown] = shotWithin("help_after_escape_at_0s", kKeyTimeout, [](const Image& i) {
         return helpLowerRows(i) >= kHelpLowerMinRows;
     });
     note("help_lower_rows_at_0s", helpLowerRows(first));
@@ -249,7 +252,7 @@ TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
     ASSERT_TRUE(tap(' '));
     ASSERT_TRUE(holdClockAt(kFirstSecondEnd));
     ASSERT_TRUE(tapKeysym(kKeyEscape));
-    auto [hidden, gone] = shotWithin("help_after_escape_at_0_999s", kHeldKeyTimeout, [](const Image& i) {
+    auto [hidden, gone] = shotWithin("help_after_escape_at_0_999s", kKeyTimeout, [](const Image& i) {
         return helpLowerRows(i) <= kHelpGoneMaxRows;
     });
     note("help_lower_rows_after_escape", helpLowerRows(hidden));
@@ -257,13 +260,13 @@ TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
                       << "screen or did not turn clearing back on";
     // A later key proves that keys reached the program; ESC came first.
     ASSERT_TRUE(tap('?'));
-    EXPECT_TRUE(shotWithin("help_again", kHeldKeyTimeout, [](const Image& i) {
+    EXPECT_TRUE(shotWithin("help_again", kKeyTimeout, [](const Image& i) {
                     return helpLowerRows(i) >= kHelpLowerMinRows;
                 }).second)
         << "no help screen after ? at " << kFirstSecondEnd << " s";
 
-    runClockFrom(kFirstSecondEnd);
-    ASSERT_TRUE(framesFrom(kPastAnyEarlyFade)) << "ESC in the first second ended the program";
+    // Frame by frame through the fade-in and past any exit the keys began.
+    ASSERT_TRUE(advanceClockTo(kPastAnyEarlyFade)) << "ESC in the first second ended the program";
     EXPECT_TRUE(demo_.alive()) << "ESC in the first second ended the program";
     Image after = shot("after_early_escape");
     auto span = rowSpan(after, kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -272,6 +275,8 @@ TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
     const int glow = countPixels(after, kCentreBox, isOrange);
     note("glow_centre_orange_after", glow);
     EXPECT_GE(glow, kGlowMinOrange) << "the scene is not drawn at full brightness after the early ESC";
+    // The fade-out after a later ESC takes its time on the running clock.
+    runClock();
     auto exit = escapeAndTimeExit(kExitMax + 4.0);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitMax + 4.0 << " s after a later ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);

@@ -39,6 +39,8 @@ constexpr int kTitleGoneMaxSolid = 10;
 constexpr double kFaintTitleAt = 5.0;
 constexpr double kTitleEnd = 10.0;
 
+// The glow, lit in full once the fade-in is over.
+constexpr double kGlowAt = 3.0;
 constexpr Rect kCornerBox{40, 520, 240, 720};
 constexpr int kGlowOverCornerFactor = 5;
 
@@ -166,8 +168,8 @@ TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
 }
 
 TEST_F(Startup, OrangeGlowSitsAtTheCentre) {
-    ASSERT_TRUE(launch());
-    waitUntilSinceWindow(3.0);
+    ASSERT_TRUE(launchHeld());
+    ASSERT_TRUE(advanceClockTo(kGlowAt));
     Image image = shot("glow");
     int centre = countPixels(image, kCentreBox, isOrange);
     int corner = countPixels(image, kCornerBox, isOrange);
@@ -180,10 +182,11 @@ TEST_F(Startup, OrangeGlowSitsAtTheCentre) {
 // The planet starts behind the glow and circles it; seen from the axis its
 // orbit lies on the window's horizontal midline.
 TEST_F(Startup, PlanetCirclesTheCentreOnTheMidline) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     std::vector<DenseArea> seen;
     for (double t : {5.0, 8.0}) {
-        waitUntilSinceWindow(t);
+        // Frame by frame: the planet moves by the frames' steps.
+        ASSERT_TRUE(advanceClockTo(t));
         Image image = shot("planet_" + std::to_string(static_cast<int>(t)));
         DenseArea planet = findDenseArea(image, kWholeWindow, isPlanetColour, kPlanetBlockMinPixels);
         note("planet_pixels", planet.pixels);

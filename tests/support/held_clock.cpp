@@ -3,6 +3,9 @@
 // the CLOCK_MONOTONIC readings of the program's own code as the control file
 // named by PYRELUX_CLOCK_CONTROL says:
 //   hold MS             the clock stands at MS milliseconds;
+//   step MS until END   each reading is MS later than the one before, up
+//                       to END milliseconds, where the clock then stands:
+//                       every frame takes one step, however slow it is;
 //   run MS since NS     it reads MS at the monotonic time NS and runs on.
 // Milliseconds count from the first such reading, which the program takes
 // as its start. Until the file holds one of these lines the clock stands at
@@ -72,10 +75,13 @@ bool fromMainProgram(const void* returnAddress) {
     return false;
 }
 
-// The test's setting: standing at heldMs, or running from runMs at sinceNs.
+// The test's setting: standing at ms, stepping by ms up to endMs, or
+// running from ms at sinceNs.
+enum class Mode { Hold, Step, Run };
 struct Setting {
-    bool running = false;
+    Mode mode = Mode::Hold;
     int64_t ms = 0;
+    int64_t endMs = 0;
     int64_t sinceNs = 0;
 };
 
@@ -89,13 +95,17 @@ bool readSetting(Setting* setting) {
     const ssize_t got = read(fd, text, sizeof text - 1);
     close(fd);
     if (got <= 0) return false;
-    long long ms = 0, since = 0;
-    if (std::sscanf(text, "run %lld since %lld", &ms, &since) == 2) {
-        *setting = {true, ms, since};
+    long long ms = 0, other = 0;
+    if (std::sscanf(text, "run %lld since %lld", &ms, &other) == 2) {
+        *setting = {Mode::Run, ms, 0, other};
+        return true;
+    }
+    if (std::sscanf(text, "step %lld until %lld", &ms, &other) == 2) {
+        *setting = {Mode::Step, ms, other, 0};
         return true;
     }
     if (std::sscanf(text, "hold %lld", &ms) == 1) {
-        *setting = {false, ms, 0};
+        *setting = {Mode::Hold, ms, 0, 0};
         return true;
     }
     return false;
@@ -119,13 +129,25 @@ int64_t heldReading(int64_t real) {
     static Setting setting;
     std::lock_guard<std::mutex> guard(lock);
     if (!started) {
+        // The program's start: its clock reads 0 here, whatever the file says.
         started = true;
         startNs = real;
         lastNs = real;
+        readSetting(&setting);
+        return startNs;
     }
     readSetting(&setting);
     int64_t reading = startNs + setting.ms * kNsPerMs;
-    if (setting.running) reading += real - setting.sinceNs;
+    switch (setting.mode) {
+        case Mode::Hold: break;
+        case Mode::Step: {
+            const int64_t end = startNs + setting.endMs * kNsPerMs;
+            reading = lastNs + setting.ms * kNsPerMs;
+            if (reading > end) reading = end;
+            break;
+        }
+        case Mode::Run: reading += real - setting.sinceNs; break;
+    }
     if (reading > lastNs) lastNs = reading;
     return lastNs;
 }
