@@ -11,6 +11,7 @@
 
 #include "bmp_fixtures.h"
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "scene_regions.h"
 
 namespace e2e {
@@ -102,27 +103,32 @@ bool makeSpecialFile(const std::string& path, SpecialFile kind) {
 // The message line drawn without a font texture, or with a white one (from
 // the directory), is a row of solid cells; glyphs are thin strokes.
 constexpr int kPlainMessageMinSolid = 1500;
-// The first message shows for three seconds.
-constexpr double kMessageLatest = 2.6;
+// The first message shows for three seconds of the program's clock, which
+// stands at 0 until it is seen; a loaded machine draws its frames late.
+constexpr double kMessageTimeout = 20.0;
 
-class SpecialImageFiles : public DemoTest, public ::testing::WithParamInterface<SpecialCase> {};
+class SpecialImageFiles : public HeldClockTest, public ::testing::WithParamInterface<SpecialCase> {};
 
 TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainAndExitCleanly) {
     const SpecialCase c = GetParam();
-    ASSERT_TRUE(launch([c](const std::string& runDir) {
+    Launch how;
+    how.setup = [c](const std::string& runDir) {
         for (int i = 0; i < kAllFiles; ++i) {
             if ((c.allFour || i == 0) && !makeSpecialFile(runDir + "/" + kImageFiles[i], c.kind)) return false;
         }
         return true;
-    }));
+    };
+    ASSERT_TRUE(launchHeld(how));
     const PixelTest text = isGreyAtLeast(kTextLevel);
-    auto [image, plain] = shotUntil("message", kMessageLatest, [&](const Image& i) {
+    auto [image, plain] = shotWithin("message", kMessageTimeout, [&](const Image& i) {
         return countSolid(i, kMessageBand, text) >= kPlainMessageMinSolid;
     });
     note("message_solid_pixels", countSolid(image, kMessageBand, text));
-    EXPECT_TRUE(plain) << "no message line of solid cells within " << kMessageLatest << " s of the start";
+    EXPECT_TRUE(plain) << "no message line of solid cells at 0 s";
+    // Past the first second, where ESC counts, and on in real time.
+    ASSERT_TRUE(advanceClockTo(kEscapeIgnoredUntil));
+    runClock();
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames";
-    waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
