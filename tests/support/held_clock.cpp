@@ -15,10 +15,11 @@
 // Only calls made from the main executable are answered so: its frame clock
 // (the counter behind the frame driver) is the only one there. freeglut's
 // timers, which the window-mode follow-ups and the visibility look run on,
-// Mesa's own waits and the 200 ms wait for a window manager's answer at the
-// start (std::chrono in libstdc++) call from their own libraries and keep
-// real time: held, they would never fire or never end, and the program
-// would stop answering its window system instead of showing a stopped clock.
+// Mesa's own waits and the start's wait of at most 200 ms for the window's
+// windowed size (std::chrono, in libstdc++) call from their own libraries
+// and keep real time: held, they would never fire or never end, and the
+// program would stop answering its window system instead of showing a
+// stopped clock.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
