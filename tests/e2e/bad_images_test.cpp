@@ -15,6 +15,7 @@
 
 #include "bmp_fixtures.h"
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "scene_regions.h"
 #include "unread_images_said.h"
 
@@ -61,17 +62,18 @@ std::vector<std::string> unreadImages(bool allFour, int file, bool broken) {
 
 // Judges the program's stderr as written so far. Read while the program
 // runs, it must hold the line already: that comes once the images are
-// loaded, before the window.
-class StderrJudged : public DemoTest {
+// loaded, before the window. On the fixture of either kind of clock.
+template <class Fixture>
+class StderrJudged : public Fixture {
 protected:
     void expectUnreadImagesSaid(const std::vector<std::string>& unread) {
-        const std::string folder = std::filesystem::canonical(runDir_).string();
-        const std::string problem = unreadImagesProblem(stderrOf(runDir_), unread, folder);
+        const std::string folder = std::filesystem::canonical(this->runDir_).string();
+        const std::string problem = unreadImagesProblem(stderrOf(this->runDir_), unread, folder);
         EXPECT_EQ(problem, "");
     }
 };
 
-class BadImages : public StderrJudged, public ::testing::WithParamInterface<BrokenSet> {};
+class BadImages : public StderrJudged<DemoTest>, public ::testing::WithParamInterface<BrokenSet> {};
 
 TEST_P(BadImages, ProgramDrawsExitsCleanlyAndNamesTheImagesItCouldNotRead) {
     const auto [file, kind] = GetParam();
@@ -138,30 +140,35 @@ bool makeSpecialFile(const std::string& path, SpecialFile kind) {
 // The message line drawn without a font texture, or with a white one (from
 // the directory), is a row of solid cells; glyphs are thin strokes.
 constexpr int kPlainMessageMinSolid = 1500;
-// The first message shows for three seconds.
-constexpr double kMessageLatest = 2.6;
+// The first message shows for three seconds of the program's clock, which
+// stands at 0 until it is seen; a loaded machine draws its frames late.
+constexpr double kMessageTimeout = 20.0;
 
-class SpecialImageFiles : public StderrJudged, public ::testing::WithParamInterface<SpecialCase> {};
+class SpecialImageFiles : public StderrJudged<HeldClockTest>, public ::testing::WithParamInterface<SpecialCase> {};
 
 TEST_P(SpecialImageFiles, StartAtOnceDrawnPlainExitCleanlyAndAreNamed) {
     const SpecialCase c = GetParam();
-    ASSERT_TRUE(launch([c](const std::string& runDir) {
+    Launch how;
+    how.setup = [c](const std::string& runDir) {
         for (int i = 0; i < kAllFiles; ++i) {
             if ((c.allFour || i == 0) && !makeSpecialFile(runDir + "/" + kImageFiles[i], c.kind)) return false;
         }
         return true;
-    }));
+    };
+    ASSERT_TRUE(launchHeld(how));
     const PixelTest text = isGreyAtLeast(kTextLevel);
-    auto [image, plain] = shotUntil("message", kMessageLatest, [&](const Image& i) {
+    auto [image, plain] = shotWithin("message", kMessageTimeout, [&](const Image& i) {
         return countSolid(i, kMessageBand, text) >= kPlainMessageMinSolid;
     });
     note("message_solid_pixels", countSolid(image, kMessageBand, text));
-    EXPECT_TRUE(plain) << "no message line of solid cells within " << kMessageLatest << " s of the start";
+    EXPECT_TRUE(plain) << "no message line of solid cells at 0 s";
+    // Past the first second, where ESC counts, and on in real time.
+    ASSERT_TRUE(advanceClockTo(kEscapeIgnoredUntil));
+    runClock();
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames";
     // The directory gives a white texture, but no image was read from it.
     const std::vector<std::string> unread = unreadImages(c.allFour, 0, true);
     expectUnreadImagesSaid(unread);
-    waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);

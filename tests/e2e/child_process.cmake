@@ -19,5 +19,10 @@ target_link_libraries(pyrelux_child_process PUBLIC pyrelux_test_files Threads::T
 # Loaded into the program with LD_PRELOAD: the time of every buffer swap,
 # recorded from outside the program.
 add_library(pyrelux_swap_timer MODULE ${pyrelux_tests_root}/tests/support/swap_timer.cpp)
-target_link_libraries(pyrelux_swap_timer PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(pyrelux_swap_timer PRIVATE X11::X11 ${CMAKE_DL_LIBS})
 set_target_properties(pyrelux_swap_timer PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+# Loaded into the program with LD_PRELOAD: its frame clock held or run as a
+# test's control file says.
+add_library(pyrelux_held_clock MODULE ${pyrelux_tests_root}/tests/support/held_clock.cpp)
+target_link_libraries(pyrelux_held_clock PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(pyrelux_held_clock PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -100,7 +100,7 @@ bool DemoTest::launch(const Launch& how) {
     const auto displayBy =
         how.displayByArgument ? DemoProcess::DisplayBy::ArgumentsOnly : DemoProcess::DisplayBy::Variable;
     program_ = program;
-    if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy)) {
+    if (!demo_.start(runDir_, xDisplay_, program, arguments, displayBy, how.environment)) {
         ADD_FAILURE() << "cannot start " << program;
         return false;
     }

@@ -75,6 +75,9 @@ protected:
         bool displayByArgument = false;
         // Further arguments for the program.
         std::vector<std::string> arguments;
+        // NAME=VALUE settings added to the program's environment (a
+        // library preloaded into it, say).
+        std::vector<std::string> environment;
         // The server's screen; Xvfb's default of the tests when empty. Not
         // for a Wayland desktop, whose compositor sets its output.
         std::string screen;

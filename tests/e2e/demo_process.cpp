@@ -20,7 +20,8 @@ constexpr int kExitPollMs = 10;
 constexpr double kKillGraceSeconds = 2.0;
 
 Command demoCommand(const std::string& program, const std::vector<std::string>& arguments, const std::string& runDir,
-                    const std::string& display, DemoProcess::DisplayBy displayBy) {
+                    const std::string& display, DemoProcess::DisplayBy displayBy,
+                    const std::vector<std::string>& environment) {
     Command command;
     command.argv = {program};
     command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
@@ -28,6 +29,7 @@ Command demoCommand(const std::string& program, const std::vector<std::string>& 
     command.outputFile = runDir + "/stdout.txt";
     command.errorFile = runDir + "/stderr.txt";
     command.env = {"LIBGL_ALWAYS_SOFTWARE=1"};
+    command.env.insert(command.env.end(), environment.begin(), environment.end());
     if (displayBy == DemoProcess::DisplayBy::Variable) {
         command.env.push_back("DISPLAY=" + display);
     } else {
@@ -67,9 +69,10 @@ bool prepareRunDir(const std::string& runDir) {
 DemoProcess::~DemoProcess() { kill(); }
 
 bool DemoProcess::start(const std::string& runDir, const std::string& display, const std::string& program,
-                        const std::vector<std::string>& arguments, DisplayBy displayBy) {
+                        const std::vector<std::string>& arguments, DisplayBy displayBy,
+                        const std::vector<std::string>& environment) {
     startTime_ = Clock::now();
-    pid_ = startCommand(demoCommand(program, arguments, runDir, display, displayBy));
+    pid_ = startCommand(demoCommand(program, arguments, runDir, display, displayBy, environment));
     if (pid_ < 0) return false;
     exited_ = false;
     return true;

@@ -39,10 +39,12 @@ public:
     enum class DisplayBy { Variable, ArgumentsOnly };
 
     // Starts the program (the built binary unless another is named) with
-    // the given arguments in runDir on the given display. Its standard
-    // output and error go to files in runDir.
+    // the given arguments in runDir on the given display, with the NAME=VALUE
+    // settings of environment added to its own. Its standard output and
+    // error go to files in runDir.
     bool start(const std::string& runDir, const std::string& display, const std::string& program = demoBinaryPath(),
-               const std::vector<std::string>& arguments = {}, DisplayBy displayBy = DisplayBy::Variable);
+               const std::vector<std::string>& arguments = {}, DisplayBy displayBy = DisplayBy::Variable,
+               const std::vector<std::string>& environment = {});
     // True while the child has not exited (reaps it if it has).
     bool alive();
     // Waits up to timeoutSeconds for the exit; the wait status if it came.

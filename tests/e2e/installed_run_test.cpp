@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "installed_trees.h"
 #include "scene_regions.h"
 #include "unread_images_said.h"
@@ -23,10 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first message line, up to about 3 s. Its glyphs are thin strokes: few
-// white pixels have white neighbours all round. With no font sheet each
-// glyph is a solid white block.
-constexpr double kMessageLatest = 2.6;
+// The first message line, up to 3 s: at 0 s on the held clock. Its glyphs
+// are thin strokes: few white pixels have white neighbours all round. With
+// no font sheet each glyph is a solid white block. A loaded machine draws
+// its frames late.
+constexpr double kMessageTimeout = 20.0;
 constexpr int kGlyphMaxSolidWhite = 150;
 
 // The glow is a soft ball about 60 px across its core. Without the smoke
@@ -38,10 +40,12 @@ constexpr int kGlowMaxOrangeOutside = 300;
 // moon, seen beside the planet from about 7 to 10 s: its texture is a
 // dim, slightly warm grey; untextured it is lit pure white up to full
 // brightness. Stars are 2 x 2 dots, so pixels with lit neighbours all
-// round are the moon's.
+// round are the moon's. The clock moves on a step a frame and the picture
+// is looked at every half second of it.
 constexpr double kMoonFrom = 7.0;
 constexpr double kMoonUntil = 10.0;
-constexpr double kMoonPollSeconds = 0.3;
+constexpr double kMoonLookEvery = 0.5;
+constexpr double kGlowAt = 3.0;
 constexpr int kMoonSearchRadius = 70;
 constexpr int kMoonLevel = 40;
 constexpr int kMoonMaxSpread = 16;
@@ -49,9 +53,6 @@ constexpr int kMoonMinSolid = 10;
 constexpr int kUntexturedLevel = 200;
 
 constexpr double kExitTimeout = 10.0;
-// The program takes no Esc in its first second (Esc then only hides the help
-// screen); its clock has run at least as long as the window has been seen.
-constexpr double kEscapeCountsFrom = 1.1;
 
 bool isMoonGrey(const Rgb& p) {
     int top = std::max({p.r, p.g, p.b});
@@ -90,7 +91,7 @@ void PrintTo(const RunCase& run, std::ostream* out) {
     *out << kindName(run.kind) << (run.throughLink ? " through a link" : " directly");
 }
 
-class InstalledRun : public DemoTest, public ::testing::WithParamInterface<RunCase> {
+class InstalledRun : public HeldClockTest, public ::testing::WithParamInterface<RunCase> {
 protected:
     void checkMessageGlyphs();
     void checkGlow();
@@ -99,17 +100,17 @@ protected:
 
 void InstalledRun::checkMessageGlyphs() {
     PixelTest text = isGreyAtLeast(kTextLevel);
-    auto [image, seen] = shotUntil("message", kMessageLatest, [&](const Image& i) {
+    auto [image, seen] = shotWithin("message", kMessageTimeout, [&](const Image& i) {
         return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
     });
-    ASSERT_TRUE(seen) << "no message line at the top left in the first " << kMessageLatest << " s";
+    ASSERT_TRUE(seen) << "no message line at the top left at 0 s";
     int solid = countSolid(image, kMessageBand, isWhite);
     note("message_solid_white", solid);
     EXPECT_LE(solid, kGlyphMaxSolidWhite) << "the message line is drawn in blocks: the font sheet was not found";
 }
 
 void InstalledRun::checkGlow() {
-    waitUntilSinceWindow(3.0);
+    ASSERT_TRUE(advanceClockTo(kGlowAt));
     Image image = shot("glow");
     int centre = countPixels(image, kCentreBox, isOrange);
     int outside = countPixels(image, kAroundCentre, isOrange) - centre;
@@ -120,9 +121,9 @@ void InstalledRun::checkGlow() {
 }
 
 void InstalledRun::checkPlanetAndMoon() {
-    waitUntilSinceWindow(kMoonFrom);
     int bestMoon = -1, bright = 0;
-    while (sinceWindow() < kMoonUntil) {
+    for (double t = kMoonFrom; t <= kMoonUntil; t += kMoonLookEvery) {
+        ASSERT_TRUE(advanceClockTo(t));
         Image image = shot("planet_and_moon");
         DenseArea planet = findDenseArea(image, kWholeWindow, isPlanetColour, kPlanetBlockMinPixels);
         if (planet.pixels >= kPlanetMinPixels) {
@@ -133,7 +134,6 @@ void InstalledRun::checkPlanetAndMoon() {
                 bright = countSolid(image, near, isBrightGrey);
             }
         }
-        pause(kMoonPollSeconds);
     }
     note("moon_solid_grey", bestMoon);
     note("moon_solid_bright", bright);
@@ -154,7 +154,7 @@ TEST_P(InstalledRun, StartsTheProgramInItsImageFolderWithTheArgumentsUnchanged) 
     how.displayByArgument = true;
     // Words the shell would split or expand if the launcher let it.
     how.arguments = {"two words", "*", ""};
-    ASSERT_TRUE(launch(how));
+    ASSERT_TRUE(launchHeld(how));
 
     // The launcher replaced itself with the program.
     std::vector<std::string> words = commandLineOf(demo_.pid());
@@ -170,7 +170,8 @@ TEST_P(InstalledRun, StartsTheProgramInItsImageFolderWithTheArgumentsUnchanged) 
     checkMessageGlyphs();
     checkGlow();
     checkPlanetAndMoon();
-    waitUntilSinceWindow(kEscapeCountsFrom);
+    // Past the first second, where ESC counts; the fade-out on in real time.
+    runClock();
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
@@ -207,7 +208,7 @@ TEST_P(InstalledWithoutAnImage, LauncherStartsItAndPassesOnTheLineThatNamesTheIm
     EXPECT_TRUE(framesKeepChanging("frames", 3.0)) << "no new frames without " << gone;
     // Said at start, before the window is up.
     EXPECT_EQ(unreadImagesProblem(stderrOf(runDir_), {gone}, canonical(copy.images())), "");
-    waitUntilSinceWindow(kEscapeCountsFrom);
+    waitUntilSinceWindow(kEscapeIgnoredUntil);
     auto exit = escapeAndTimeExit(kExitTimeout);
     ASSERT_TRUE(exit.has_value()) << "still running " << kExitTimeout << " s after ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);

@@ -4,15 +4,17 @@
 #include <cmath>
 
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "scene_regions.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kTextRowMinPixels = 15;
-// Seconds for a key's effect to be drawn: a few frames, far more on a
-// loaded machine or under the sanitizers. Checks poll up to this long.
-constexpr double kKeyTimeout = 4.0;
+// Seconds for a key's effect to be drawn: a few frames, which take a
+// second or two each on a loaded machine or under the sanitizers. The clock
+// stands meanwhile, so nothing else changes. Checks poll up to this long.
+constexpr double kKeyTimeout = 20.0;
 
 // The help screen: 29 lines from the top left, title bottom at 9 % of the
 // height (69 px), last line bottom at 556 px.
@@ -24,6 +26,7 @@ constexpr int kHelpGoneMaxRows = 3;
 // y 284, the moon below about 298, and the title is no longer drawn once
 // its alpha is under the alpha test's 0.1 (from about 8.1 s on).
 constexpr Rect kHelpTopArea{0, 40, 520, 280};
+constexpr double kTitleHiddenAt = 8.5;
 constexpr int kHelpTopMinRows = 80;
 // Right of the help text's longest line (x < 500) and of the glow's core.
 constexpr Rect kRightOfHelp{600, 35, 1024, 600};
@@ -40,17 +43,24 @@ constexpr int kMinStarPixels = 40;
 constexpr Rect kOutsideCentreLeft{0, 40, 412, 740};
 constexpr int kLitLevel = 40;
 constexpr int kTessellationSteps = 30;  // "<" presses: 40 slices down to 10
+constexpr double kPlanetOutAt = 3.0;
 
 // The key is sent when the start is kEscapeFraction of a second past a
 // whole second: the program's clock, started a little after that, then
 // reads a little less, and the exit should come about 2.3 s later, within
 // kExitMin and kExitMax.
 constexpr double kEscapeFraction = 0.4;
-// An ESC in the first second is judged only if it was surely handled in
-// it: sent early enough to leave room for a slow frame before the second
-// is over.
-constexpr double kEarlyWindowLatest = 0.5;
-constexpr double kEarlyEscapeLatest = 0.6;
+
+// ESC in the first second, on the held clock: at 0 s and at the last
+// millisecond of that second, where an unrounded or rounded-up second
+// would be 1. An exit wrongly started then, from second 0 or 1, would have
+// ended the program by 2.7 or 3.7 s; the clock runs on past both.
+constexpr double kFirstSecondEnd = 0.999;
+constexpr double kPastAnyEarlyFade = 4.0;
+// The help screen's lower lines, below anything the title reaches and left
+// of the glow: nothing else in the first seconds draws text rows there.
+constexpr Rect kHelpLowerArea{0, 300, 400, 600};
+constexpr int kHelpLowerMinRows = 60;
 
 int textRows(const Image& image, Rect r) {
     return countRows(image, r, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
@@ -60,17 +70,19 @@ int readoutRows(const Image& image) {
     return countRows(image, kReadoutBand, isGreyAtLeast(kTextLevel), kTextRowMinPixels / 2);
 }
 
-using Keys = DemoTest;
+int helpLowerRows(const Image& image) { return textRows(image, kHelpLowerArea); }
+
+using Keys = HeldClockTest;
 using KeysOnDesktop = DemoOnDesktop;
 
 TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     // Stars in the top band would be taken for the readout's left edge, so
     // the universe is switched off first; its message stays at the left.
     ASSERT_TRUE(tap('u'));
     // From eight seconds on the fading title no longer shows through the
     // alpha test, so the upper left holds only the scene.
-    waitUntilSinceWindow(8.5);
+    ASSERT_TRUE(advanceClockTo(kTitleHiddenAt));
     Image before = shot("before");
     EXPECT_EQ(readoutRows(before), 0) << "frame-rate readout shown before c";
     int topRowsBefore = textRows(before, kHelpTopArea);
@@ -124,8 +136,10 @@ TEST_F(Keys, QuestionMarkTogglesHelpScreenAndCTogglesFrameRate) {
 }
 
 TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
-    ASSERT_TRUE(launch());
-    waitUntilSinceWindow(3.0);
+    ASSERT_TRUE(launchHeld());
+    // By three seconds the planet has come out from behind the glow; the
+    // clock then stands, and the scene with it.
+    ASSERT_TRUE(advanceClockTo(kPlanetOutAt));
     Image stars = shot("stars_on");
     int starPixels = countPixels(stars, kStarRegion, isLitAtLeast(kStarLevel));
     note("star_pixels", starPixels);
@@ -142,7 +156,7 @@ TEST_F(Keys, UTogglesStarfieldAndWCyclesPolygonsLinesPoints) {
     // At the full tessellation of 40 the planet's edges lie about a pixel
     // apart and its outline looks filled in any mode; at 10 they do not.
     for (int i = 0; i < kTessellationSteps; ++i) ASSERT_TRUE(tap('<'));
-    pause(0.5);
+    ASSERT_TRUE(nextFrames());
     // Without stars every lit pixel belongs to the glow or the spheres.
     auto glow = [](const Image& i) { return countPixels(i, kCentreBox, isLitAtLeast(kLitLevel)); };
     auto planet = [](const Image& i) { return countPixels(i, kOutsideCentreLeft, isPlanetColour); };
@@ -219,23 +233,55 @@ TEST_P(KeysOnDesktop, EscapeFadesOutAndExitsWithStatusZero) {
 
 PYRELUX_ON_EACH_DESKTOP(KeysOnDesktop);
 
+// The program's clock stands still while the keys go in, so that they come
+// in its first second on any machine.
 TEST_F(Keys, EscapeWithinTheFirstSecondDoesNotEnd) {
-    ASSERT_TRUE(launch());
-    if (sinceStart() > kEarlyWindowLatest) GTEST_SKIP() << "window appeared too late to press ESC within the first second";
+    ASSERT_TRUE(launchHeld());
+    // At 0 s: the help screen shows only once both keys were taken, ESC first.
     ASSERT_TRUE(tapKeysym(kKeyEscape));
-    double sentAt = sinceStart();
-    note("early_escape_sent_s", sentAt);
-    if (sentAt > kEarlyEscapeLatest) GTEST_SKIP() << "ESC sent too late to be surely handled within the first second";
+    ASSERT_TRUE(tap('?'));
+    auto [first, shown] = shotWithin("help_after_escape_at_0s", kKeyTimeout, [](const Image& i) {
+        return helpLowerRows(i) >= kHelpLowerMinRows;
+    });
+    note("help_lower_rows_at_0s", helpLowerRows(first));
+    EXPECT_TRUE(shown) << "no help screen after ESC and ? at 0 s";
+
+    // At the end of the first second, with clearing off: ESC hides the help
+    // screen and turns clearing back on, or the frames that are no longer
+    // cleared would keep its text.
+    ASSERT_TRUE(tap(' '));
+    ASSERT_TRUE(holdClockAt(kFirstSecondEnd));
+    ASSERT_TRUE(tapKeysym(kKeyEscape));
+    auto [hidden, gone] = shotWithin("help_after_escape_at_0_999s", kKeyTimeout, [](const Image& i) {
+        return helpLowerRows(i) <= kHelpGoneMaxRows;
+    });
+    note("help_lower_rows_after_escape", helpLowerRows(hidden));
+    EXPECT_TRUE(gone) << "ESC at " << kFirstSecondEnd << " s left the help text drawn: it did not hide the help "
+                      << "screen or did not turn clearing back on";
     // A later key proves that keys reached the program; ESC came first.
     ASSERT_TRUE(tap('?'));
-    waitUntilSinceWindow(4.5);
+    EXPECT_TRUE(shotWithin("help_again", kKeyTimeout, [](const Image& i) {
+                    return helpLowerRows(i) >= kHelpLowerMinRows;
+                }).second)
+        << "no help screen after ? at " << kFirstSecondEnd << " s";
+
+    // Frame by frame through the fade-in and past any exit the keys began.
+    ASSERT_TRUE(advanceClockTo(kPastAnyEarlyFade)) << "ESC in the first second ended the program";
     EXPECT_TRUE(demo_.alive()) << "ESC in the first second ended the program";
-    auto span = rowSpan(shot("after_early_escape"), kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
+    Image after = shot("after_early_escape");
+    auto span = rowSpan(after, kHelpArea, isGreyAtLeast(kTextLevel), kTextRowMinPixels);
     ASSERT_TRUE(span.has_value());
     EXPECT_GE(span->second, 535) << "the keys after the early ESC did not arrive";
-    auto exit = escapeAndTimeExit(6.0);
-    ASSERT_TRUE(exit.has_value());
+    const int glow = countPixels(after, kCentreBox, isOrange);
+    note("glow_centre_orange_after", glow);
+    EXPECT_GE(glow, kGlowMinOrange) << "the scene is not drawn at full brightness after the early ESC";
+    // The fade-out after a later ESC takes its time on the running clock.
+    runClock();
+    auto exit = escapeAndTimeExit(kExitMax + 4.0);
+    ASSERT_TRUE(exit.has_value()) << "still running " << kExitMax + 4.0 << " s after a later ESC";
     EXPECT_EQ(exitCodeOf(exit->second), 0);
+    EXPECT_GE(exit->first, kExitMin) << "exited without the fade-out";
+    EXPECT_LE(exit->first, kExitMax) << "fade-out took too long";
 }
 
 }  // namespace

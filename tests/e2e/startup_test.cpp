@@ -10,6 +10,7 @@
 
 #include "child_command.h"
 #include "demo_fixture.h"
+#include "held_clock_fixture.h"
 #include "scene_regions.h"
 
 namespace e2e {
@@ -33,9 +34,13 @@ constexpr int kBrightTitleMinSolid = 50;
 constexpr int kFaintTitleLevel = 10;
 constexpr int kFaintTitleMinSolid = 40;
 constexpr int kTitleGoneMaxSolid = 10;
-constexpr double kFaintTitleLatest = 7.5;
-constexpr double kTitleGoneWithin = 1.0;
+// The title's times on the held clock: alpha 1 at the start, about 0.29 at
+// five seconds, none drawn from ten seconds on.
+constexpr double kFaintTitleAt = 5.0;
+constexpr double kTitleEnd = 10.0;
 
+// The glow, lit in full once the fade-in is over.
+constexpr double kGlowAt = 3.0;
 constexpr Rect kCornerBox{40, 520, 240, 720};
 constexpr int kGlowOverCornerFactor = 5;
 
@@ -45,7 +50,11 @@ constexpr double kCentreExclusion = 90;
 constexpr double kOrbitMaxOffAxis = 45;
 constexpr double kPlanetMinTravel = 15;
 
-using Startup = DemoTest;
+// What a frame at a held time shows comes within this; the frames of a
+// loaded machine take a second or two.
+constexpr double kHeldFrameTimeout = 20.0;
+
+using Startup = HeldClockTest;
 using StartupOnDesktop = DemoOnDesktop;
 
 TEST_P(StartupOnDesktop, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
@@ -85,23 +94,24 @@ TEST_P(StartupOnDesktop, OpensOneFullScreenWindowThatKeepsPresentingFrames) {
 
 PYRELUX_ON_EACH_DESKTOP(StartupOnDesktop);
 
-// The first line lasts until 3 s on the program's clock, which reads no more
-// than sinceStart(). A machine too busy to draw the scene before then
-// leaves nothing to judge.
-constexpr double kMessageLatest = 2.9;
+// The first line is shown at the start, with the clock's first reading, and
+// lasts until 3 s on the program's clock: drawn at its last millisecond
+// before, gone at 3 s.
+constexpr double kMessageLastShown = 2.999;
+constexpr double kMessageGoneAt = 3.0;
+
+int messageRows(const Image& image) {
+    return countRows(image, kMessageBand, isGreyAtLeast(kTextLevel), kMessageRowMinPixels);
+}
 
 TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     PixelTest text = isGreyAtLeast(kTextLevel);
-    auto [shown, seen] = shotUntil("message_shown", kMessageLatest, [&](const Image& i) {
-        return countRows(i, kMessageBand, text, kMessageRowMinPixels) >= kMessageMinRows;
+    auto [shown, seen] = shotWithin("message_shown", kHeldFrameTimeout, [](const Image& i) {
+        return messageRows(i) >= kMessageMinRows;
     });
-    note("message_seen_s", sinceStart());
-    int rows = countRows(shown, kMessageBand, text, kMessageRowMinPixels);
-    note("message_text_rows", rows);
-    if (!seen && countPixels(shown, kCentreBox, isOrange) < kGlowMinOrange)
-        GTEST_SKIP() << "no frame of the scene drawn within " << kMessageLatest << " s: the machine is too busy";
-    ASSERT_TRUE(seen) << "no line of text at the top left in the first " << kMessageLatest << " s";
+    note("message_text_rows", messageRows(shown));
+    ASSERT_TRUE(seen) << "no line of text at the top left at 0 s";
     auto span = rowSpan(shown, kMessageBand, text, kMessageRowMinPixels);
     ASSERT_TRUE(span.has_value());
     EXPECT_GE(span->first, 5) << "text starts above the message band";
@@ -112,37 +122,35 @@ TEST_F(Startup, FirstMessageLineShowsUntilAboutThreeSeconds) {
     EXPECT_GE(*left, 8);
     EXPECT_LE(*left, 20);
 
-    waitUntilSinceWindow(4.5);
-    Image gone = shot("message_gone");
-    int rowsAfter = countRows(gone, kMessageBand, text, kMessageRowMinPixels);
+    ASSERT_TRUE(holdClockAt(kMessageLastShown));
+    const int rowsLast = messageRows(shot("message_last_shown"));
+    note("message_text_rows_at_2_999s", rowsLast);
+    EXPECT_GE(rowsLast, kMessageMinRows) << "message line gone before " << kMessageGoneAt << " s";
+
+    ASSERT_TRUE(holdClockAt(kMessageGoneAt));
+    const int rowsAfter = messageRows(shot("message_gone"));
     note("message_text_rows_after", rowsAfter);
-    EXPECT_EQ(rowsAfter, 0) << "message line still drawn after about 4.5 s";
+    EXPECT_EQ(rowsAfter, 0) << "message line still drawn at " << kMessageGoneAt << " s";
 }
 
 TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     PixelTest bright = isGreyAtLeast(kTitleLevel);
-    // Wait for the fade-in to light the scene; the title itself is
-    // brightest at the start.
-    waitUntilSinceWindow(0.5);
-    auto [early, seen] = shotUntil("title_early", 3.0, [&](const Image& i) {
+    // At 0 s the scene is still dark and the title at its brightest.
+    auto [early, seen] = shotWithin("title_early", kHeldFrameTimeout, [&](const Image& i) {
         return countSolid(i, kTitleRegion, bright) >= kTitleMinSolid;
     });
-    note("title_seen_s", sinceStart());
     int solid = countSolid(early, kTitleRegion, bright);
     note("title_solid_pixels", solid);
-    ASSERT_TRUE(seen) << "no bold bright text in the upper left in the first 3 s";
+    ASSERT_TRUE(seen) << "no bold bright text in the upper left at 0 s";
     EXPECT_GE(countSolid(early, kTitleRegion, isGreyAtLeast(kBrightTitleLevel)), kBrightTitleMinSolid)
         << "title not bright at the start";
     int rows = countRows(early, kTitleRegion, isGreyAtLeast(kTitleLevel), kTitleRowMinPixels);
     note("title_text_rows", rows);
     EXPECT_GE(rows, kTitleMinRows) << "text too small for the title";
 
-    // At five seconds the title's alpha is about 0.29: faint but there. The
-    // program's clock reads at least 5 s and at most our time since the
-    // start; by 7.5 s the alpha is still 0.13, well above the faint level.
-    waitUntilSinceWindow(5.0);
-    ASSERT_LT(sinceStart(), kFaintTitleLatest) << "window appeared too late to see the faint title";
+    // At five seconds the title's alpha is about 0.29: faint but there.
+    ASSERT_TRUE(holdClockAt(kFaintTitleAt));
     Image faint = shot("title_faint");
     int faintSolid = countSolid(faint, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
     note("title_faint_solid_pixels", faintSolid);
@@ -152,21 +160,16 @@ TEST_F(Startup, TitleSplashIsLargeAndFadesOutWithinTenSeconds) {
     note("title_bright_solid_pixels_at_5s", stillBright);
     EXPECT_LE(stillBright, kTitleGoneMaxSolid) << "title not fading";
 
-    // From ten seconds on no title is drawn; a slow frame may still show
-    // one from just before.
-    waitUntilSinceWindow(10.5);
-    Image late = shotWithin("title_gone", kTitleGoneWithin, [](const Image& i) {
-                     return countSolid(i, kTitleRegion, isGreyAtLeast(kFaintTitleLevel)) <= kTitleGoneMaxSolid;
-                 }).first;
-    note("title_gone_seen_after_window_s", sinceWindow());
-    int lateSolid = countSolid(late, kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
+    // From ten seconds on no title is drawn.
+    ASSERT_TRUE(holdClockAt(kTitleEnd));
+    int lateSolid = countSolid(shot("title_gone"), kTitleRegion, isGreyAtLeast(kFaintTitleLevel));
     note("title_solid_pixels_after", lateSolid);
-    EXPECT_LE(lateSolid, kTitleGoneMaxSolid) << "title still drawn after ten seconds";
+    EXPECT_LE(lateSolid, kTitleGoneMaxSolid) << "title still drawn at ten seconds";
 }
 
 TEST_F(Startup, OrangeGlowSitsAtTheCentre) {
-    ASSERT_TRUE(launch());
-    waitUntilSinceWindow(3.0);
+    ASSERT_TRUE(launchHeld());
+    ASSERT_TRUE(advanceClockTo(kGlowAt));
     Image image = shot("glow");
     int centre = countPixels(image, kCentreBox, isOrange);
     int corner = countPixels(image, kCornerBox, isOrange);
@@ -179,10 +182,11 @@ TEST_F(Startup, OrangeGlowSitsAtTheCentre) {
 // The planet starts behind the glow and circles it; seen from the axis its
 // orbit lies on the window's horizontal midline.
 TEST_F(Startup, PlanetCirclesTheCentreOnTheMidline) {
-    ASSERT_TRUE(launch());
+    ASSERT_TRUE(launchHeld());
     std::vector<DenseArea> seen;
     for (double t : {5.0, 8.0}) {
-        waitUntilSinceWindow(t);
+        // Frame by frame: the planet moves by the frames' steps.
+        ASSERT_TRUE(advanceClockTo(t));
         Image image = shot("planet_" + std::to_string(static_cast<int>(t)));
         DenseArea planet = findDenseArea(image, kWholeWindow, isPlanetColour, kPlanetBlockMinPixels);
         note("planet_pixels", planet.pixels);

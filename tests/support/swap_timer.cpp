@@ -4,8 +4,12 @@
 // program measured is not changed or rebuilt; each swap is written at once,
 // so the record survives the program being ended by a signal. The
 // frame-time bench reads the times; the hidden-window tests count the
-// frames presented while no screenshot can show them.
+// frames presented while no screenshot can show them. With PYRELUX_SWAP_SYNC
+// set, each swap waits for the X server to take the frame before it is
+// written, so that a capture taken once a swap is counted shows that frame
+// (left out by default: the round trip would be part of every frame time).
 #include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -31,10 +35,16 @@ int logFile() {
     return fd;
 }
 
+bool syncEachSwap() {
+    static const bool sync = std::getenv("PYRELUX_SWAP_SYNC") != nullptr;
+    return sync;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display* display, GLXDrawable drawable) {
     if (SwapBuffers real = realSwap()) real(display, drawable);
+    if (syncEachSwap()) XSync(display, False);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const int64_t ns = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
