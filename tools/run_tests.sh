@@ -28,11 +28,12 @@ test_names() {
 }
 
 # check_labels PRESET: every test carries exactly one of the labels, and no
-# other label.
+# other label. A label's list leaves out the fixtures' set-up tests that
+# ctest adds for its tests (-FA), as they carry labels of their own.
 check_labels() {
     local preset=$1 label listed all_labelled other
     listed="$(test_names "$preset")"
-    all_labelled="$(for label in "${labels[@]}"; do test_names "$preset" -L "^$label\$"; done | sort)"
+    all_labelled="$(for label in "${labels[@]}"; do test_names "$preset" -L "^$label\$" -FA "."; done | sort)"
     if [ "$listed" != "$all_labelled" ]; then
         echo "run_tests.sh: in preset $preset these tests carry none or several of the labels ${labels[*]}:" >&2
         diff <(echo "$listed") <(echo "$all_labelled") | sed -nE 's/^[<>] /   /p' | sort -u >&2
