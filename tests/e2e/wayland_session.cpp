@@ -41,13 +41,15 @@ constexpr const char* kConfigFileName = "config";
 constexpr const char* kReadyScriptName = "session-ready.sh";
 constexpr const char* kWaylandDisplayName = "wayland-test";
 
-// The session's client: once XWayland runs, it lets root's clients in and
-// writes the session's addresses where the test waits for them. With
+// The session's client: once XWayland runs, it lets the test's own clients
+// in (root's, or those of the user running the tests; mutter's XWayland
+// asks every other client for the session's own authority) and writes the
+// session's addresses where the test waits for them. With
 // "stay" it lives as long as the compositor that started it, for a
 // compositor that ends with its client (mutter, cage).
 constexpr const char* kReadyScript =
     "#!/bin/sh\n"
-    "xhost +si:localuser:root >/dev/null &&\n"
+    "xhost \"+si:localuser:$PYRELUX_TEST_USER\" >/dev/null &&\n"
     "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" \"${SWAYSOCK:-}\" "
     "> \"$XDG_RUNTIME_DIR/session-ready.part\" &&\n"
     "mv \"$XDG_RUNTIME_DIR/session-ready.part\" \"$XDG_RUNTIME_DIR/session-ready\" || exit 1\n"
@@ -75,6 +77,12 @@ std::string filledIn(std::string text, const std::string& runtimeDir) {
 }
 
 bool runningAsRoot() { return geteuid() == 0; }
+
+// The name of the user the tests run as, whose clients the session lets in.
+std::string testUserName() {
+    const passwd* user = getpwuid(geteuid());
+    return user ? user->pw_name : "root";
+}
 
 // Root starts the session as nobody, in a folder that nobody owns.
 bool handFolderToSessionUser(const std::string& dir) {
@@ -149,7 +157,7 @@ bool WaylandSession::start(Desktop desktop, const std::string& logFile, double t
     Command compositor;
     compositor.argv = commandLine(traits);
     compositor.clearEnvironment = true;
-    compositor.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_};
+    compositor.env = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + runtimeDir_, "PYRELUX_TEST_USER=" + testUserName()};
     // The run's font cache, which the session's user can read: a fresh HOME
     // holds no cache of the fonts.
     if (const std::string fonts = sessionFontConfig(); !fonts.empty()) compositor.env.push_back("FONTCONFIG_FILE=" + fonts);
