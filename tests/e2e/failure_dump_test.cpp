@@ -160,6 +160,9 @@ TEST_P(FailureDump, KeepsTheStateAndShotsAndTheMessageNamesOnlyWhatWasKept) {
         if (fs::path(name).extension() == ".ppm") continue;
         EXPECT_TRUE(named.count(name)) << name << " kept but not named";
     }
+    // The probe's failure is made on purpose: its folder, once judged, is no
+    // failure of the run's to report. Kept when the judgement failed.
+    if (!HasFailure()) fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, FailureDump, ::testing::ValuesIn(kProbes),
