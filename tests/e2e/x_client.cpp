@@ -354,6 +354,10 @@ bool XClient::fullScreenState(unsigned long window) {
     return hasWindowState(display_, window, "_NET_WM_STATE_FULLSCREEN");
 }
 
+bool XClient::managed(unsigned long window) {
+    return hasProperty(display_, window, XInternAtom(display_, "WM_STATE", False));
+}
+
 namespace {
 
 // The source indication of client messages to the window manager: 2 is a
