@@ -100,16 +100,19 @@ protected:
 // the program in the background and then execs the window manager. Today
 // the program has asked a bare server for full screen and counts itself
 // full screen, so it asks the new window manager for nothing: the window
-// manager frames it as a normal window (openbox at 1024x768+2+23, icewm,
-// xfwm4 and metacity alike), and under xfwm4 and metacity no f brings true
-// full screen back. To pass, the program must notice that a window manager
-// has come and ask it for the mode it is in, then toggle through it.
+// manager frames it as a normal window, without the full-screen state
+// (openbox at 1024x768+2+21, icewm +6+25, xfwm4 +6+30, metacity 1024x731
+// under its title bar), and under xfwm4 and metacity no f brings true full
+// screen back. To pass, the program must notice that a window manager has
+// come, ask it for the mode the program is in, and toggle through it.
 class LateWindowManager : public WindowManagerLife, public ::testing::WithParamInterface<Desktop> {};
 
 TEST_P(LateWindowManager, DISABLED_TakesTheWindowFullScreenAndKeysWork) {
     const Desktop late = GetParam();
     ASSERT_TRUE(launch(launchOn(Desktop::Bare)));
-    ASSERT_TRUE(waitForMode(window_, Desktop::Bare, true, kModeTimeout))
+    // Full screen as freeglut gives it on a bare server, a pixel off the
+    // corner or not: the program counts itself full screen from here on.
+    ASSERT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, true, kModeTimeout))
         << "not full screen on the bare server: " << seen(window_);
     pause(kLateStart - sinceStart());
     ASSERT_TRUE(startWindowManagerNow(late));
@@ -160,9 +163,9 @@ TEST_P(CrashedWindowManager, DISABLED_WindowKeepsItsModeAndTakesKeys) {
 INSTANTIATE_TEST_SUITE_P(Modes, CrashedWindowManager, ::testing::Bool(), modeName);
 
 // A bare server and a start-up position. Today full screen keeps the
-// position's offset with its sign flipped (+600+400 puts it at
-// -600-400, and each later full screen flips it again); from +2000+100
-// nothing of the window is on the screen and ESC, meeting no window under
+// position's offset with its sign flipped (+600+400 puts it at -600-400,
+// and each later full screen flips it again); from +2000+100 it sits at
+// -2000-100, nothing of it on the screen, and ESC, meeting no window under
 // the pointer, goes nowhere. To pass, full screen must be the screen from
 // its corner whatever position the window was given, and the keys must
 // reach the program there and in its window.
@@ -187,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, BareStartPosition, ::testing::Values("+600+4
 // program of the session is right; twm places the second one elsewhere.
 // Today the program's warp of the pointer to its home at the start is made
 // relative to where twm first put the window, so once f leaves full screen
-// the hidden pointer is outside the 512 x 512 window and, twm giving the
-// focus to the window under the pointer, the next key is lost. To pass,
+// the hidden pointer is outside the 512 x 512 window and, the focus
+// following the pointer, the next key is lost: the second f leaves the
+// window at 512 x 512. To pass,
 // the warp must land in the window as it is shown.
 class TwmSession : public WindowManagerLife {
 protected:
