@@ -61,7 +61,8 @@ protected:
     }
 
     std::string seen(unsigned long window) {
-        return describeWindow(client_, window) + "; focus: " + client_.describeFocus();
+        return describeWindow(client_, window) + "; focus: " + client_.describeFocus() + "; " +
+               client_.describePointer();
     }
 
     Subject fixtureProgram() { return {&demo_, window_, windowSeenAt()}; }

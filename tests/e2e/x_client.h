@@ -97,6 +97,8 @@ public:
     // True when the window's _NET_WM_STATE, as a window manager sets it,
     // holds _NET_WM_STATE_FULLSCREEN.
     bool fullScreenState(unsigned long window);
+    // "pointer at X, Y" on the screen, for failure messages.
+    std::string describePointer();
     // True once a window manager has taken the window: it sets WM_STATE on
     // the windows it manages.
     bool managed(unsigned long window);
