@@ -192,6 +192,11 @@ bool DemoTest::startWindowManager() {
     return false;
 }
 
+bool DemoTest::startWindowManagerNow(Desktop desktop) {
+    desktop_ = desktop;
+    return startWindowManager();
+}
+
 void DemoTest::TearDown() {
     // What tells why a test failed is read before its processes end.
     // E2E_KEEP_SHOTS=1 keeps the captures of passing tests too.

@@ -159,6 +159,12 @@ protected:
     // Records a measured figure in the test's XML output and on stdout.
     void note(const std::string& key, double value);
 
+    // Starts the desktop's window manager on the running server, as a
+    // session that starts it after the program does; the test then judges
+    // the window as that desktop shows it. False, with the test failed, if
+    // it did not get ready to take windows.
+    bool startWindowManagerNow(Desktop desktop);
+
     // The X display the program is on: the Xvfb's, or the compositor's
     // XWayland.
     const std::string& xDisplay() const { return xDisplay_; }

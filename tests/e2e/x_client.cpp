@@ -354,6 +354,19 @@ bool XClient::fullScreenState(unsigned long window) {
     return hasWindowState(display_, window, "_NET_WM_STATE_FULLSCREEN");
 }
 
+std::string XClient::describePointer() {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &winX, &winY, &mask))
+        return "pointer on another screen";
+    return "pointer at " + std::to_string(x) + ", " + std::to_string(y);
+}
+
+bool XClient::managed(unsigned long window) {
+    return hasProperty(display_, window, XInternAtom(display_, "WM_STATE", False));
+}
+
 namespace {
 
 // The source indication of client messages to the window manager: 2 is a

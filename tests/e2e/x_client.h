@@ -97,6 +97,11 @@ public:
     // True when the window's _NET_WM_STATE, as a window manager sets it,
     // holds _NET_WM_STATE_FULLSCREEN.
     bool fullScreenState(unsigned long window);
+    // "pointer at X, Y" on the screen, for failure messages.
+    std::string describePointer();
+    // True once a window manager has taken the window: it sets WM_STATE on
+    // the windows it manages.
+    bool managed(unsigned long window);
 
     // For a failure's dump. The keyboard focus as the server has it:
     // "None", "PointerRoot", or the window's id with its name and geometry
