@@ -22,7 +22,13 @@ constexpr unsigned int kButtons = 3;
 // The program works through the whole storm before its window settles; far
 // slower under the sanitizers.
 constexpr double kSettleTimeout = 30.0;
-constexpr double kExitTimeout = 10.0;
+// ESC's fade needs a frame past its end, and the storm may have left 640
+// particles and the finest spheres to draw: on the loaded core, under the
+// sanitizers and with the machine itself busy, the program was seen with
+// 0.7 s of CPU in 20 s, runnable all along, still before that frame. The
+// wait only tells a hang from an end; the fade's own bounds are judged by
+// the ESC tests.
+constexpr double kExitTimeout = 30.0;
 constexpr int kSpinnersPerCore = 3;
 constexpr double kLoadSeconds = 120.0;
 const std::string kCommandKeys = " -=_+(){}[],.?/cCfFlLpPrRsStTuUvVwW1234567890<>nNoO";
