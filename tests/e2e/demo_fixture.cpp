@@ -261,16 +261,6 @@ Image DemoTest::keepShot(const std::string& label, const Image& image) {
     return image;
 }
 
-std::pair<Image, bool> DemoTest::shotUntil(const std::string& label, double latestSinceStart,
-                                           const std::function<bool(const Image&)>& wanted) {
-    while (true) {
-        Image image = shot(label);
-        if (wanted(image)) return {image, true};
-        if (sinceStart() > latestSinceStart) return {image, false};
-        pause(kShotPollSeconds);
-    }
-}
-
 std::pair<Image, bool> DemoTest::shotWithin(const std::string& label, double timeoutSeconds,
                                             const std::function<bool(const Image&)>& wanted) {
     auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);

@@ -115,12 +115,9 @@ protected:
     // geometry) and keeps it under label for a failure dump.
     Image shot(const std::string& label);
     // Captures every tenth of a second until `wanted` holds for a capture
-    // or sinceStart() passes latestSinceStart; returns the last capture and
-    // whether it was wanted.
-    std::pair<Image, bool> shotUntil(const std::string& label, double latestSinceStart,
-                                     const std::function<bool(const Image&)>& wanted);
-    // The same with a deadline timeoutSeconds from now: for the effect of a
-    // key, which a loaded machine may draw a few frames late.
+    // or timeoutSeconds have passed; returns the last capture and whether it
+    // was wanted. For the effect of a key, which a loaded machine may draw a
+    // few frames late.
     std::pair<Image, bool> shotWithin(const std::string& label, double timeoutSeconds,
                                       const std::function<bool(const Image&)>& wanted);
     // Seconds by which the window was seen after the start: the program's
