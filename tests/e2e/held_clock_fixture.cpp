@@ -2,7 +2,6 @@
 // settings, and the waits for frames drawn at a set time.
 #include "held_clock_fixture.h"
 
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +23,6 @@ constexpr double kFramesLimit = 30.0;
 constexpr double kFrameLimitEach = 1.0;
 constexpr double kPollSeconds = 0.02;
 constexpr double kMsPerSecond = 1000.0;
-
-int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 int64_t toMs(double seconds) { return std::llround(seconds * kMsPerSecond); }
 
@@ -88,7 +81,7 @@ bool HeldClockTest::advanceClockTo(double seconds) {
 }
 
 void HeldClockTest::runClock() {
-    EXPECT_TRUE(writeControl("run " + std::to_string(clockMs_) + " since " + std::to_string(monotonicNs())));
+    EXPECT_TRUE(writeControl("run " + std::to_string(clockMs_) + " since " + std::to_string(monotonicNanoseconds())));
     note("clock_runs_from_s", clockMs_ / kMsPerSecond);
 }
 

@@ -60,14 +60,18 @@ long presentedFrames(const std::string& countFile) {
     return stat(countFile.c_str(), &s) == 0 ? static_cast<long>(s.st_size / sizeof(int64_t)) : 0;
 }
 
+int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 std::string lastFrameAges(const std::string& countFile, int most) {
     std::ifstream in(countFile, std::ios::binary);
     std::vector<int64_t> times;
     int64_t ns = 0;
     while (in.read(reinterpret_cast<char*>(&ns), sizeof ns)) times.push_back(ns);
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    const int64_t nowNs = monotonicNanoseconds();
     std::ostringstream out;
     for (int i = 0; i < most && i < static_cast<int>(times.size()); ++i)
         out << (i ? " " : "") << (nowNs - times[times.size() - 1 - i]) / 1e9;

@@ -2,6 +2,7 @@
 // seen: the CPU time the kernel has charged to it (every thread), and the
 // number of frames it has presented, counted by the swap timer (libpyrelux_swap_timer.so).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -21,6 +22,9 @@ std::string countFileOf(const std::string& command);
 // Frames presented so far, as the counter's file holds them (0 before the
 // first).
 long presentedFrames(const std::string& countFile);
+// The monotonic time now in nanoseconds: the clock the swap counter writes
+// its frames' times by, and the preloaded frame clock reads.
+int64_t monotonicNanoseconds();
 // The times of the last frames, in seconds before now (the newest first),
 // for failure messages.
 std::string lastFrameAges(const std::string& countFile, int most);
