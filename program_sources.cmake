@@ -4,6 +4,7 @@ set(pyrelux_program_sources
   platform/lcg_rand.cpp
   platform/perf_counter.cpp
   platform/x_error_guard.cpp
+  platform/x_request_trap.cpp
   platform/x_window_shown.cpp
 
   app/frame_clock.cpp
@@ -11,11 +12,10 @@ set(pyrelux_program_sources
   app/settings.cpp
   app/view.cpp
   app/window.cpp
+  app/glut_window_system.cpp
   app/window_manager_watch.cpp
-  app/window_mode_follow_up.cpp
-  app/window_mode_requests.cpp
+  app/window_mode.cpp
   app/window_visibility.cpp
-  app/windowed_size_at_start.cpp
 
   osc/oscillators.cpp
   osc/random.cpp

@@ -10,7 +10,7 @@
 #include "app/settings.h"
 #include "app/view.h"
 #include "app/window.h"
-#include "app/window_mode_requests.h"
+#include "app/window_mode.h"
 #include "osc/oscillators.h"
 #include "osc/random.h"
 #include "platform/lcg_rand.h"
@@ -104,7 +104,7 @@ void onDisplay() {
     g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
     renderFrame();
     glutSwapBuffers();
-    noteFrameDrawn();
+    windowMode().onFrameDrawn();
 }
 
 // The frame's seconds as advanceFrameTime derives them, so that the fade

@@ -7,10 +7,9 @@
 
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
+#include "app/glut_window_system.h"
 #include "app/window.h"
 #include "app/window_visibility.h"
-#include "app/window_manager_watch.h"
-#include "app/windowed_size_at_start.h"
 #include "platform/lcg_rand.h"
 #include "platform/perf_counter.h"
 #include "platform/x_error_guard.h"
@@ -38,8 +37,8 @@ int main(int argc, char** argv) {
         std::printf("App cannot initialize.\n");
         std::exit(0);
     }
-    startWindowManagerWatch();
-    giveWindowedSizeBeforeFullScreen();
+    // The windowed size, then full screen, through the window's one owner.
+    startWindowMode();
     glutMainLoop();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "app/view.h"
+#include "app/window_mode.h"
 #include "osc/oscillators.h"
 #include "scene/camera.h"
 #include "scene/starfield.h"
@@ -21,9 +22,6 @@ namespace {
 constexpr int kStarCount = 2000;
 constexpr float kStarOuterSize = 9.0f;
 constexpr float kStarInnerSize = 2.0f;
-// The mouse callbacks measure the pointer from this window position.
-constexpr int kPointerHomeX = 450;
-constexpr int kPointerHomeY = 350;
 }  // namespace
 
 // The GL state set once; drawing code switches blending, the alpha test and
@@ -54,7 +52,8 @@ bool initScene() {
     glutMouseFunc(onMouseButton);
     glutPassiveMotionFunc(onMouseMotion);
     glutMotionFunc(onMouseMotion);
-    glutFullScreen();
+    // Full screen is asked for by the window's owner once the scene is
+    // built (app/glut_window_system.h).
     setupView();  // the window size is still 0 x 0 here
     setFixedGlState();
     randomizeOscillators(kOscillatorCount);
@@ -75,6 +74,7 @@ void onReshape(int width, int height) {
     g_windowWidth = width;
     g_windowHeight = height;
     glViewport(0, 0, width, height);
+    windowMode().onConfigure();
 }
 
 void onIdle() { glutPostRedisplay(); }

@@ -1,6 +1,6 @@
-// The watch of the window manager: its check window's destruction, seen on a
-// connection of the watch's own, read between frames from a GLUT timer; and
-// the full screen made without a window manager.
+// The watch of the window manager: its check window and the program's
+// window's parent, seen on a connection of the watch's own, read between
+// frames from a GLUT timer.
 #include "app/window_manager_watch.h"
 
 #include <GL/freeglut.h>
@@ -8,104 +8,128 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "app/window_mode_follow_up.h"
+#include <cstdio>
+
+#include "app/window_mode.h"
+#include "platform/x_request_trap.h"
 
 namespace {
 
 // How often the watch reads its connection's events, in milliseconds.
 constexpr unsigned int kWatchEveryMs = 250;
+// A window manager lists many hints; more than this is not looked at.
+constexpr long kMostSupported = 1024;
 
 Display* g_watch = nullptr;  // the watch's own connection
+Window g_program = None;
 Atom g_checkProperty = None;
 Window g_checkWindow = None;  // the window manager's, while one runs
-bool g_gone = false;
 
-XErrorHandler g_previousHandler = nullptr;
-bool g_requestFailed = false;
-
-// A check window can vanish before the watch selects its events; that error
-// on the watch's own connection only means no window manager runs. Errors on
-// other connections go to the handler that was in place.
-int noteWatchError(Display* display, XErrorEvent* error) {
-    if (display != g_watch) return g_previousHandler(display, error);
-    g_requestFailed = true;
-    return 0;
-}
-
-Window namedCheckWindow() {
+Window namedCheckWindow(Display* display) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Window check = None;
-    if (XGetWindowProperty(g_watch, DefaultRootWindow(g_watch), g_checkProperty, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
+    const Atom property = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
         type == XA_WINDOW && format == 32 && count == 1 && data != nullptr)
         check = *reinterpret_cast<Window*>(data);
     if (data != nullptr) XFree(data);
     return check;
 }
 
-// The check window the root names, now watched for its destruction; None
-// when none is named or the one named no longer exists.
-Window watchCheckWindow() {
-    const Window check = namedCheckWindow();
+// The check window the root names, if it still exists; on the watch's own
+// connection it is then watched for its destruction.
+Window liveCheckWindow(Display* display) {
+    const Window check = namedCheckWindow(display);
     if (check == None) return None;
-    g_requestFailed = false;
-    g_previousHandler = XSetErrorHandler(noteWatchError);
-    XSelectInput(g_watch, check, StructureNotifyMask);
-    XSync(g_watch, False);
-    XSetErrorHandler(g_previousHandler);
-    return g_requestFailed ? None : check;
+    pyrelux::XRequestTrap trap(display);
+    if (display == g_watch) {
+        XSelectInput(display, check, StructureNotifyMask);
+    } else {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, check, &attributes);
+    }
+    return trap.refused() ? None : check;
 }
 
-void windowManagerLeft() {
-    g_checkWindow = None;
-    g_gone = true;
-    // What the window manager left behind (its own idea of the window's
-    // size, or the size it had before full screen) is set right as after f.
-    followUpWindowMode();
+bool supportsFullScreenState(Display* display) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                           kMostSupported, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+// Only a window manager redirects the root's substructure.
+bool rootIsRedirected(Display* display) {
+    XWindowAttributes root;
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+WindowManager readWindowManager(Display* display) {
+    const Window check = liveCheckWindow(display);
+    if (display == g_watch) g_checkWindow = check;
+    if (check != None) {
+        return supportsFullScreenState(display) ? WindowManager::FullScreenState : WindowManager::Plain;
+    }
+    return rootIsRedirected(display) ? WindowManager::Plain : WindowManager::Absent;
+}
+
+bool changesWindowManager(const XEvent& event) {
+    switch (event.type) {
+    case DestroyNotify:
+        return g_checkWindow != None && event.xdestroywindow.window == g_checkWindow;
+    case PropertyNotify:
+        return event.xproperty.atom == g_checkProperty;
+    case ReparentNotify:
+        return event.xreparent.window == g_program;
+    default:
+        return false;
+    }
 }
 
 void readWatchEvents(int) {
+    bool changed = false;
     while (XPending(g_watch) > 0) {
         XEvent event;
         XNextEvent(g_watch, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == g_checkWindow && g_checkWindow != None) {
-            windowManagerLeft();
-        } else if (event.type == PropertyNotify && event.xproperty.atom == g_checkProperty) {
-            const Window check = watchCheckWindow();
-            if (check != None && check != g_checkWindow) {
-                g_checkWindow = check;
-                g_gone = false;
-            }
-        }
+        changed = changesWindowManager(event) || changed;
     }
+    if (changed) windowMode().onWindowManager(readWindowManager(g_watch));
     glutTimerFunc(kWatchEveryMs, readWatchEvents, 0);
 }
 
 }  // namespace
 
-void startWindowManagerWatch() {
+WindowManager startWindowManagerWatch(unsigned long programWindow) {
     Display* program = glXGetCurrentDisplay();
-    if (program == nullptr || g_watch != nullptr) return;
+    if (program == nullptr) return WindowManager::Absent;
     g_watch = XOpenDisplay(DisplayString(program));
-    if (g_watch == nullptr) return;
+    if (g_watch == nullptr) {
+        std::fprintf(stderr,
+                     "pyrelux: cannot open a second connection to the X server at %s; a window manager that "
+                     "starts or goes later will not be followed\n",
+                     DisplayString(program));
+        return readWindowManager(program);
+    }
+    g_program = programWindow;
     g_checkProperty = XInternAtom(g_watch, "_NET_SUPPORTING_WM_CHECK", False);
     XSelectInput(g_watch, DefaultRootWindow(g_watch), PropertyChangeMask);
-    g_checkWindow = watchCheckWindow();
+    XSelectInput(g_watch, g_program, StructureNotifyMask);
+    const WindowManager now = readWindowManager(g_watch);
     glutTimerFunc(kWatchEveryMs, readWatchEvents, 0);
-}
-
-bool windowManagerHasGone() { return g_gone; }
-
-void coverScreenWithoutWindowManager() {
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable window = glXGetCurrentDrawable();
-    if (display == nullptr || window == 0) return;
-    const int screen = DefaultScreen(display);
-    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned int>(DisplayWidth(display, screen)),
-                      static_cast<unsigned int>(DisplayHeight(display, screen)));
-    XRaiseWindow(display, window);
-    XFlush(display);
+    return now;
 }

@@ -28,17 +28,6 @@ bool withProperty(Display* display, unsigned long window, Atom property, Atom ty
     return read;
 }
 
-bool hasHiddenState(Display* display, unsigned long window) {
-    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    bool found = false;
-    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
-                 [&](const long* atoms, unsigned long count) {
-                     for (unsigned long i = 0; i < count && !found; ++i)
-                         found = static_cast<Atom>(atoms[i]) == hidden;
-                 });
-    return found;
-}
-
 bool isIconic(Display* display, unsigned long window) {
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     bool iconic = false;
@@ -50,13 +39,24 @@ bool isIconic(Display* display, unsigned long window) {
 
 }  // namespace
 
+bool hasXWindowState(Display* display, unsigned long window, const char* stateName) {
+    const Atom wanted = XInternAtom(display, stateName, False);
+    bool found = false;
+    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
+                 [&](const long* atoms, unsigned long count) {
+                     for (unsigned long i = 0; i < count && !found; ++i)
+                         found = static_cast<Atom>(atoms[i]) == wanted;
+                 });
+    return found;
+}
+
 XWindowShown readXWindowShown(Display* display, unsigned long window) {
     XWindowShown shown;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes)) {
         shown.viewable = attributes.map_state == IsViewable;
     }
-    shown.hiddenState = hasHiddenState(display, window);
+    shown.hiddenState = hasXWindowState(display, window, "_NET_WM_STATE_HIDDEN");
     shown.iconic = isIconic(display, window);
     return shown;
 }

@@ -20,5 +20,7 @@ struct XWindowShown {
 // Reads the three from the server over the given connection, for a window
 // that exists: a property that is missing or malformed counts as unmarked.
 XWindowShown readXWindowShown(Display* display, unsigned long window);
+// Whether the window's _NET_WM_STATE holds the state of that name.
+bool hasXWindowState(Display* display, unsigned long window, const char* stateName);
 
 }  // namespace pyrelux

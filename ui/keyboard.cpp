@@ -10,8 +10,7 @@
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "app/window.h"
-#include "app/window_mode_follow_up.h"
-#include "app/window_mode_requests.h"
+#include "app/window_mode.h"
 #include "osc/oscillators.h"
 #include "particles/particle_system.h"
 #include "ui/text_overlay.h"
@@ -80,16 +79,12 @@ void toggleFullScreen() {
     g_fullScreen = toggled(g_fullScreen);
     if (g_fullScreen == 0) {
         g_settings.cameraMode = 0;
-        askForWindowedSize();
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     } else {
         g_settings.cameraMode = 1;
-        askForFullScreen();
         glutSetCursor(GLUT_CURSOR_NONE);
     }
-    // GLUT carries the request out later, and a quick second press can make
-    // it drop one; the follow-up sees that the window gets the state.
-    followUpWindowMode();
+    windowMode().onFullScreenKey(g_fullScreen != 0);
 }
 
 // The size bounces 0, 1, ... 6, 5, ... 0, 1 with a period of twelve presses;

@@ -19,6 +19,7 @@ constexpr double kModeTimeout = 10.0;
 constexpr double kManagedTimeout = 20.0;
 constexpr double kFirstWindowTimeout = 20.0;
 constexpr double kCheckGoneTimeout = 5.0;
+constexpr double kFocusTimeout = 10.0;
 constexpr double kPollSeconds = 0.02;
 // The session starts the program in the background, then the window
 // manager this long after it.
@@ -35,10 +36,10 @@ struct Subject {
 class WindowManagerLife : public DemoTest {
 protected:
     // A key as a user's keyboard gives it: to the server's focus, which the
-    // test never sets.
-    void press(unsigned long keysym) {
-        client_.queueTap(keysym);
-        client_.flush();
+    // test never sets, once the focus is in the window.
+    ::testing::AssertionResult press(unsigned long window, unsigned long keysym) {
+        if (client_.tapWhenFocused(window, keysym, kFocusTimeout)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keyboard did not reach the program: " << seen(window);
     }
 
     // Full screen covers exactly the screen from its corner (with the
@@ -75,15 +76,15 @@ protected:
     void expectKeysWork(const Subject& s, Desktop judgedAs, bool startsFull) {
         ASSERT_TRUE(waitForMode(s.window, judgedAs, startsFull, kModeTimeout))
             << "not " << modeWords(startsFull) << " before the first f: " << seen(s.window);
-        press(keysymOf('f'));
+        ASSERT_TRUE(press(s.window, keysymOf('f')));
         ASSERT_TRUE(waitForMode(s.window, judgedAs, !startsFull, kModeTimeout))
             << "f did not give " << modeWords(!startsFull) << ": " << seen(s.window);
-        press(keysymOf('f'));
+        ASSERT_TRUE(press(s.window, keysymOf('f')));
         ASSERT_TRUE(waitForMode(s.window, judgedAs, startsFull, kModeTimeout))
             << "the second f did not give " << modeWords(startsFull) << " again: " << seen(s.window);
         pause(kEscapeIgnoredUntil - std::chrono::duration<double>(Clock::now() - s.seen).count());
         const std::string before = seen(s.window);
-        press(kKeyEscape);
+        ASSERT_TRUE(press(s.window, kKeyEscape));
         const Clock::time_point sent = Clock::now();
         const auto status = s.process->waitExit(kExitMax);
         ASSERT_TRUE(status.has_value()) << "ESC did not end the program within " << kExitMax
@@ -98,17 +99,17 @@ protected:
 };
 
 // A window manager that starts after the program, as a session that starts
-// the program in the background and then execs the window manager. Today
-// the program has asked a bare server for full screen and counts itself
-// full screen, so it asks the new window manager for nothing: the window
-// manager frames it as a normal window, without the full-screen state
-// (openbox at 1024x768+2+21, icewm +6+25, xfwm4 +6+30, metacity 1024x731
-// under its title bar), and under xfwm4 and metacity no f brings true full
-// screen back. To pass, the program must notice that a window manager has
-// come, ask it for the mode the program is in, and toggle through it.
+// the program in the background and then execs the window manager. The
+// program covered the bare server's screen itself; a window manager that
+// took it as a normal window would frame it (openbox at 1024x768+2+21,
+// icewm +6+25, xfwm4 +6+30, metacity 1024x731 under its title bar), and
+// under xfwm4 and metacity no f would bring true full screen back. The
+// program must notice that a window manager has come, have it keep the
+// mode the program is in, take the keyboard from the window manager's own
+// window, and toggle through it.
 class LateWindowManager : public WindowManagerLife, public ::testing::WithParamInterface<Desktop> {};
 
-TEST_P(LateWindowManager, DISABLED_TakesTheWindowFullScreenAndKeysWork) {
+TEST_P(LateWindowManager, TakesTheWindowFullScreenAndKeysWork) {
     const Desktop late = GetParam();
     ASSERT_TRUE(launch(launchOn(Desktop::Bare)));
     // Full screen as freeglut gives it on a bare server, a pixel off the
@@ -130,22 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Desktops, LateWindowManager,
                          desktopName);
 
 // icewm killed with SIGKILL under the program, full screen or windowed.
-// Today nothing takes the keyboard focus after it: the server's focus is
-// None, so no key reaches the program, and a full-screen window that
-// covers the screen cannot even be ended with ESC. To pass, the program
-// must see the window manager go, keep its mode and take the focus back
-// itself, as on a server that never had a window manager.
+// Nothing else takes the keyboard focus after it: the server's focus is
+// None, so no key would reach the program, and a full-screen window that
+// covers the screen could not even be ended with ESC. The program must see
+// the window manager go, keep its mode and take the focus back itself, as
+// on a server that never had a window manager.
 class CrashedWindowManager : public WindowManagerLife, public ::testing::WithParamInterface<bool> {};
 
 std::string modeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Windowed" : "FullScreen"; }
 
-TEST_P(CrashedWindowManager, DISABLED_WindowKeepsItsModeAndTakesKeys) {
+TEST_P(CrashedWindowManager, WindowKeepsItsModeAndTakesKeys) {
     const bool windowed = GetParam();
     ASSERT_TRUE(launch(launchOn(Desktop::IceWM)));
     ASSERT_TRUE(waitForMode(window_, Desktop::IceWM, true, kModeTimeout))
         << "not full screen under icewm: " << seen(window_);
     if (windowed) {
-        press(keysymOf('f'));
+        ASSERT_TRUE(press(window_, keysymOf('f')));
         ASSERT_TRUE(waitForMode(window_, Desktop::IceWM, false, kModeTimeout))
             << "f did not give the window under icewm: " << seen(window_);
     }
@@ -163,13 +164,13 @@ TEST_P(CrashedWindowManager, DISABLED_WindowKeepsItsModeAndTakesKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrashedWindowManager, ::testing::Bool(), modeName);
 
-// A bare server and a start-up position. Today full screen keeps the
-// position's offset with its sign flipped (+600+400 puts it at -600-400,
-// and each later full screen flips it again); from +2000+100 it sits at
-// -2000-100, nothing of it on the screen, and ESC, meeting no window under
-// the pointer, goes nowhere. To pass, full screen must be the screen from
-// its corner whatever position the window was given, and the keys must
-// reach the program there and in its window.
+// A bare server and a start-up position. GLUT's own full screen there
+// keeps the position's offset with its sign flipped (+600+400 puts it at
+// -600-400, and each later full screen flips it again); from +2000+100 it
+// would sit at -2000-100, nothing of it on the screen, and ESC, meeting no
+// window under the pointer, would go nowhere. Full screen must be the
+// screen from its corner whatever position the window was given, and the
+// keys must reach the program there and in its window.
 class BareStartPosition : public WindowManagerLife, public ::testing::WithParamInterface<const char*> {};
 
 std::string positionName(const ::testing::TestParamInfo<const char*>& info) {
@@ -178,7 +179,7 @@ std::string positionName(const ::testing::TestParamInfo<const char*>& info) {
     return name;
 }
 
-TEST_P(BareStartPosition, DISABLED_FullScreenCoversTheScreenAndKeysWork) {
+TEST_P(BareStartPosition, FullScreenCoversTheScreenAndKeysWork) {
     Launch how = launchOn(Desktop::Bare);
     how.arguments = {"-geometry", GetParam()};
     ASSERT_TRUE(launch(how));
@@ -188,13 +189,12 @@ TEST_P(BareStartPosition, DISABLED_FullScreenCoversTheScreenAndKeysWork) {
 INSTANTIATE_TEST_SUITE_P(Positions, BareStartPosition, ::testing::Values("+600+400", "+2000+100"), positionName);
 
 // twm's second program of a session, the mouse never touched. The first
-// program of the session is right; twm places the second one elsewhere.
-// Today the program's warp of the pointer to its home at the start is made
-// relative to where twm first put the window, so once f leaves full screen
-// the hidden pointer is outside the 512 x 512 window and, the focus
-// following the pointer, the next key is lost: the second f leaves the
-// window at 512 x 512. To pass,
-// the warp must land in the window as it is shown.
+// program of the session is right; twm places the second one elsewhere
+// (+82+82). A warp of the pointer to its home made relative to where twm
+// first put the window leaves the hidden pointer outside the 512 x 512
+// window once f leaves full screen (at +0+0) and, the focus following the
+// pointer, the next key is lost: the second f would leave the window at
+// 512 x 512. The warp must land in the window as it is shown.
 class TwmSession : public WindowManagerLife {
 protected:
     bool runFirstProgram() {
@@ -215,7 +215,7 @@ protected:
     DemoProcess first_;
 };
 
-TEST_F(TwmSession, DISABLED_SecondProgramTakesItsKeys) {
+TEST_F(TwmSession, SecondProgramTakesItsKeys) {
     Launch how = launchOn(Desktop::Twm);
     how.beforeProgram = [this] { return runFirstProgram(); };
     ASSERT_TRUE(launch(how)) << "the session's first program did not open, answer its keys and end";

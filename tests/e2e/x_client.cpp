@@ -45,12 +45,24 @@ void fakeTap(Display* d, unsigned long keysym) {
 
 // The window is viewable and the keyboard focus is on it: a key pressed
 // now is delivered to it.
+bool pointerInside(Display* d, Window window, const XWindowAttributes& a) {
+    Window root = None, child = None;
+    int px = 0, py = 0, wx = 0, wy = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &px, &py, &wx, &wy, &mask)) return false;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+    return px >= x && py >= y && px < x + a.width && py < y + a.height;
+}
+
+// The window's own focus, or the pointer's inside it while the focus
+// follows the pointer (PointerRoot, as on a bare server and under twm).
 bool holdsFocus(Display* d, Window window) {
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(d, &focus, &revertTo);
     XWindowAttributes a;
-    return focus == window && XGetWindowAttributes(d, window, &a) != 0 && a.map_state == IsViewable;
+    if (XGetWindowAttributes(d, window, &a) == 0 || a.map_state != IsViewable) return false;
+    return focus == window || (focus == PointerRoot && pointerInside(d, window, a));
 }
 
 int countError(Display*, XErrorEvent*) {

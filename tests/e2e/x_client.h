@@ -66,7 +66,8 @@ public:
     bool giveFocus(unsigned long window);
     void queueTap(unsigned long keysym);  // with Shift where keysym needs it
     // A tap as queueTap gives it, sent only once the window is viewable and
-    // holds the keyboard focus, as a user's key finds the window the window
+    // holds the keyboard focus (or the focus follows the pointer and the
+    // pointer is in the window), as a user's key finds the window the window
     // manager focused. A window manager that reframes a window (metacity
     // when it leaves or enters full screen) unmaps it for a moment, and a
     // key in that moment goes to the root window. False, with nothing sent,
