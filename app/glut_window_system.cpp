@@ -135,6 +135,15 @@ void GlutWindowSystem::takeFocus() {
 
 void GlutWindowSystem::warpPointer(int x, int y) { glutWarpPointer(x, y); }
 
+bool GlutWindowSystem::pointerAt(int x, int y) {
+    if (display() == nullptr || window() == 0) return true;
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display(), window(), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons) &&
+           windowX == x && windowY == y;
+}
+
 WindowShape GlutWindowSystem::shape() {
     WindowShape s;
     s.glutFullScreen = glutGet(GLUT_FULL_SCREEN) != 0;

@@ -22,6 +22,7 @@ public:
     Focus focus() override;
     void takeFocus() override;
     void warpPointer(int x, int y) override;
+    bool pointerAt(int x, int y) override;
     WindowShape shape() override;
     bool framesComing() override;
     long nowMs() override;

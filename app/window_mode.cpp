@@ -267,15 +267,20 @@ void WindowModeOwner::onConfigure() {
 }
 
 // The pointer at home inside the window as it is shown, wherever a window
-// manager placed it first: once it has its mode, or at the latest after a
-// bound.
+// manager placed it first: once the window has its mode, or at the latest
+// after a bound. The warp at start was made relative to where the window
+// was then; it is made again where that was elsewhere and the keyboard
+// follows the pointer (a bare server, twm), so that no key is lost once the
+// window is back to its windowed size. Nowhere else: XWayland takes a warp
+// of a hidden pointer over a shown window as the start of a pointer lock.
 void WindowModeOwner::homePointerIfInMode() {
     if (!hasWantedMode(system_.shape()) && system_.nowMs() < warpLatestMs_) {
         warpDueMs_ = system_.nowMs() + kHomeCheckMs;
         return;
     }
     warpPending_ = false;
-    system_.warpPointer(kPointerHomeX, kPointerHomeY);
+    if (system_.focus() == Focus::FollowsPointer && !system_.pointerAt(kPointerHomeX, kPointerHomeY))
+        system_.warpPointer(kPointerHomeX, kPointerHomeY);
 }
 
 // ---- The tick ----

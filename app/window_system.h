@@ -50,6 +50,8 @@ public:
     virtual void takeFocus() = 0;
     // Moves the pointer to a point of the window, from its top-left corner.
     virtual void warpPointer(int x, int y) = 0;
+    // The pointer is at that point of the window.
+    virtual bool pointerAt(int x, int y) = 0;
 
     virtual WindowShape shape() = 0;
     // Frames are being drawn: the window can be seen.
