@@ -153,6 +153,17 @@ void FakeWindowSystem::pass() {
         }
     }
     pendingEntry_ = pendingLeave_ = false;
+    if (secondStep_ && secondStep_->first <= now_) {
+        width_ = secondStep_->second.width;
+        height_ = secondStep_->second.height;
+        secondStep_.reset();
+    }
+    if (pendingSize_ && stepMs_ > 0) {
+        secondStep_ = std::make_pair(now_ + stepMs_, *pendingSize_);
+        width_ = (width_ + pendingSize_->width) / 2;
+        height_ = (height_ + pendingSize_->height) / 2;
+        pendingSize_.reset();
+    }
     if (pendingSize_) {
         width_ = pendingSize_->width;
         height_ = pendingSize_->height;

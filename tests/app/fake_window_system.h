@@ -70,6 +70,9 @@ public:
     void windowManagerCrashes();
     // It keeps this size for the window whatever is asked (a tile).
     void keepSize(int width, int height) { kept_ = Size{width, height}; }
+    // The window manager answers each size in two steps: half-way at once,
+    // the rest this long after.
+    void answerInSteps(long ms) { stepMs_ = ms; }
     // The next entry or size that GLUT asks for is lost.
     void loseNextRequest() { loseNext_ = true; }
 
@@ -105,6 +108,8 @@ private:
     WindowManager manager_ = WindowManager::Absent;
     std::optional<Size> kept_;
     bool loseNext_ = false;
+    long stepMs_ = 0;
+    std::optional<std::pair<long, Size>> secondStep_;
     Focus focus_ = Focus::Program;
     std::optional<std::pair<int, int>> pointer_;
 

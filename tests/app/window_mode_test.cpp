@@ -15,6 +15,7 @@
 //   crash        the window manager is killed
 //   keep:W,H     the window manager keeps the window at this size
 //   pointer:X,Y  the pointer's place on the screen
+//   steps:MS     each size is answered half-way at once, the rest MS later
 //   lose         the next entry or size GLUT asks for is lost on the way
 //   |            the mark: requests are listed from here
 #include <gtest/gtest.h>
@@ -116,6 +117,8 @@ private:
         } else if (step.rfind("pointer:", 0) == 0) {
             const auto n = numbers(arg);
             system_.setPointer(n.at(0), n.at(1));
+        } else if (step.rfind("steps:", 0) == 0) {
+            system_.answerInSteps(std::stol(arg));
         } else if (step == "lose") {
             system_.loseNextRequest();
         } else if (step == "|") {
@@ -171,6 +174,10 @@ const Case kCases[] = {
     // A lost request: the follow-up asks exactly once more.
     {"FollowUpAsksOnceWhereOnceSuffices", kPlain, "f +300 | lose f +2000", {"enter@0", "enter@5"},
      "1024x768+0+0 glut focus=pointer", 1},
+    // A window manager that answers in steps: the follow-up judges the
+    // window only once it has stopped moving, and asks once.
+    {"FollowUpWaitsForTheWholeAnswer", kNone, "f +300 f +300 steps:150 | lose f +2000",
+     {"mark-@0", "size@0", "mark-@5", "size@5"}, "512x512+0+0 focus=pointer", 1},
     // A window manager that keeps a tile of its own: one request of the
     // follow-up's changes nothing, and the follow-up ends.
     {"FollowUpEndsOnceARequestChangedNothing", kState, "f +300 keep:640,480 | f +300 f +2000",
