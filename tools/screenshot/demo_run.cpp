@@ -70,8 +70,8 @@ void openWindow(int width, int height) {
 bool startDemo(int width, int height) {
     initScene();
     dropInput();
-    // Let a full-screen switch happen first, so that the resize below
-    // leaves full screen instead of being overtaken by it.
+    // The window keeps the size asked for here: the owner of the window's
+    // mode, which would make it full screen, is not started in this tool.
     roundTrip();
     if (!hasSize(width, height)) glutReshapeWindow(width, height);
     for (int attempt = 0; attempt < kSizeAttempts && !hasSize(width, height); ++attempt) {
