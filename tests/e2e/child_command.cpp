@@ -97,4 +97,9 @@ CommandOutput runForOutput(Command command, double timeoutSeconds) {
     return result;
 }
 
+std::string asanOptionsForPreload() {
+    const char* own = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (own && *own ? std::string(own) + ":" : "") + "verify_asan_link_order=0";
+}
+
 }  // namespace e2e

@@ -56,4 +56,9 @@ CommandOutput runForOutput(Command command, double timeoutSeconds);
 // the tests, here too.
 using testsupport::readFile;
 
+// "ASAN_OPTIONS=..." for a program with a library preloaded: the options
+// this process runs with, and leave for a sanitizer build's runtime to come
+// after the preloaded library.
+std::string asanOptionsForPreload();
+
 }  // namespace e2e

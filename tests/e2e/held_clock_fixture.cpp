@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "child_command.h"
 #include "process_watch.h"
 
 namespace e2e {
@@ -26,13 +27,6 @@ constexpr double kMsPerSecond = 1000.0;
 
 int64_t toMs(double seconds) { return std::llround(seconds * kMsPerSecond); }
 
-// A sanitizer build wants its own runtime first among the libraries; it is
-// told to accept the preloaded ones.
-std::string asanOptions() {
-    const char* own = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (own && *own ? std::string(own) + ":" : "") + "verify_asan_link_order=0";
-}
-
 }  // namespace
 
 bool HeldClockTest::launchHeld(Launch how) {
@@ -48,7 +42,7 @@ bool HeldClockTest::launchHeld(Launch how) {
     how.environment.insert(how.environment.end(),
                            {std::string("LD_PRELOAD=") + PYRELUX_HELD_CLOCK + " " + PYRELUX_SWAP_TIMER,
                             "PYRELUX_CLOCK_CONTROL=" + controlFile_, "PYRELUX_SWAP_LOG=" + countFile_,
-                            "PYRELUX_SWAP_SYNC=1", asanOptions()});
+                            "PYRELUX_SWAP_SYNC=1", asanOptionsForPreload()});
     if (!launch(how)) return false;
     const auto deadline = Clock::now() + std::chrono::duration<double>(kFirstFrameLimit);
     while (frames() == 0) {

@@ -31,8 +31,7 @@ protected:
 
 TEST_F(WindowSystemFailure, WatchWithoutItsOwnConnectionIsSaidAndTheProgramRunsOn) {
     Launch how = launchOn(Desktop::Openbox);
-    how.environment = {std::string("LD_PRELOAD=") + SECOND_CONNECTION_REFUSAL,
-                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+    how.environment = {std::string("LD_PRELOAD=") + SECOND_CONNECTION_REFUSAL, asanOptionsForPreload()};
     ASSERT_TRUE(launch(how));
     ASSERT_TRUE(waitForWindowMode(client_, window_, Desktop::Openbox, true, kModeTimeout))
         << describeWindow(client_, window_);
