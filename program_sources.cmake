@@ -13,6 +13,7 @@ set(pyrelux_program_sources
   app/view.cpp
   app/window.cpp
   app/glut_window_system.cpp
+  app/main_loop.cpp
   app/window_manager_watch.cpp
   app/window_mode.cpp
   app/window_visibility.cpp

@@ -115,6 +115,12 @@ void finishExitBetweenFrames(uint32_t elapsedMs) {
     if (exitFadeAt(static_cast<float>(elapsedMs * 0.001)) < kExitBrightness) endProgram();
 }
 
+uint32_t exitFadeEndMs() {
+    if (g_exitStartTime == 0) return 0;
+    const double endSeconds = g_exitStartTime + (1.0 - kExitBrightness) * kExitFadeSeconds;
+    return static_cast<uint32_t>(std::floor(endSeconds * 1000.0)) + 1;
+}
+
 void renderFrame() {
     if (randomUnit(1.0) < kReseedChance) pyrelux::srand(g_elapsedMs);
     advanceFrameTime();

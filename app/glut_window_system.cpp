@@ -6,10 +6,11 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <chrono>
-#include <thread>
 
+#include "app/main_loop.h"
 #include "app/window_manager_watch.h"
 #include "app/window_mode.h"
 #include "app/window_visibility.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-// A window manager answers a resize in a few milliseconds; one that keeps
-// its own size (a tiling one) is not waited for longer than this.
-constexpr auto kResizeAnswerTimeout = std::chrono::milliseconds(200);
-constexpr auto kResizePollEvery = std::chrono::milliseconds(2);
 // _NET_WM_STATE's actions, and the source of a request from a program.
 constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
@@ -33,10 +30,30 @@ Window window() { return glXGetCurrentDrawable(); }
 
 Atom atom(const char* name) { return XInternAtom(display(), name, False); }
 
-bool hasSize(int width, int height) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display(), window(), &attributes) != 0 && attributes.width == width &&
-           attributes.height == height;
+// A window manager answers a resize in a few milliseconds.
+constexpr auto kResizeAnswerTimeout = std::chrono::milliseconds(200);
+
+struct ConfigureSought {
+    Window window;
+    unsigned long sinceRequest;
+    bool found;
+};
+
+Bool noteConfigure(Display*, XEvent* event, XPointer sought) {
+    auto* s = reinterpret_cast<ConfigureSought*>(sought);
+    if (event->type == ConfigureNotify && event->xconfigure.window == s->window &&
+        event->xany.serial >= s->sinceRequest)
+        s->found = true;
+    return False;  // every event stays in the queue for GLUT
+}
+
+// Reads what the connection holds, and looks through the queue for a
+// configure notification of the window made after the request.
+bool configureQueuedSince(unsigned long request) {
+    ConfigureSought sought{window(), request, false};
+    XEvent unused;
+    XCheckIfEvent(display(), &unused, noteConfigure, reinterpret_cast<XPointer>(&sought));
+    return sought.found;
 }
 
 WindowModeOwner* g_tickOwner = nullptr;
@@ -54,15 +71,24 @@ void GlutWindowSystem::leaveFullScreen() { glutLeaveFullScreen(); }
 void GlutWindowSystem::askSize(int width, int height) { glutReshapeWindow(width, height); }
 bool GlutWindowSystem::glutCountsFullScreen() { return glutGet(GLUT_FULL_SCREEN) != 0; }
 
-// The server sends the window's configure notification before the reply
-// that shows the new size, so once a reply shows it the notification is in
-// the queue that GLUT reads first in its next pass.
-void GlutWindowSystem::resizeNow(int width, int height) {
+// The answer to the resize is the server's configure notification, or the
+// window manager's, which answers at once with the size it keeps where it
+// keeps one (a tile). A window manager that does not answer is waited for
+// no longer than a bound.
+void GlutWindowSystem::resizeNow(int width, int height, bool waitForAnswer) {
     if (display() == nullptr || window() == 0) return;
+    const unsigned long request = NextRequest(display());
     XResizeWindow(display(), window(), static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XFlush(display());
+    if (!waitForAnswer) return;
     const auto deadline = std::chrono::steady_clock::now() + kResizeAnswerTimeout;
-    while (!hasSize(width, height) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kResizePollEvery);
+    while (!configureQueuedSince(request)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        pollfd connection{ConnectionNumber(display()), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
 }
 
 // As GLUT does on a server without a window manager, but from the screen's
@@ -166,7 +192,7 @@ bool GlutWindowSystem::framesComing() { return g_windowSeen != 0; }
 long GlutWindowSystem::nowMs() { return glutGet(GLUT_ELAPSED_TIME); }
 
 void GlutWindowSystem::armTick(long delayMs, int token) {
-    glutTimerFunc(static_cast<unsigned int>(delayMs), onOwnerTick, token);
+    armLoopTimer(static_cast<unsigned int>(delayMs), onOwnerTick, token);
 }
 
 WindowModeOwner& windowMode() {

@@ -15,7 +15,7 @@ public:
     void leaveFullScreen() override;
     void askSize(int width, int height) override;
     bool glutCountsFullScreen() override;
-    void resizeNow(int width, int height) override;
+    void resizeNow(int width, int height, bool waitForAnswer) override;
     void coverScreen() override;
     void askFullScreenState(bool on) override;
     void markFullScreenState(bool on) override;

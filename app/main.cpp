@@ -8,6 +8,7 @@
 #include "app/frame_clock.h"
 #include "app/frame_driver.h"
 #include "app/glut_window_system.h"
+#include "app/main_loop.h"
 #include "app/window.h"
 #include "app/window_visibility.h"
 #include "platform/lcg_rand.h"
@@ -39,6 +40,5 @@ int main(int argc, char** argv) {
     }
     // The windowed size, then full screen, through the window's one owner.
     startWindowMode();
-    glutMainLoop();
-    return 0;
+    runMainLoop();
 }

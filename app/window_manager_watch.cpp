@@ -1,9 +1,8 @@
-// The watch of the window manager: its check window and the program's
-// window's parent, seen on a connection of the watch's own, read between
-// frames from a GLUT timer.
+// The watch of the window manager (its check window, the program's window's
+// parent) and of the window's own state and its frames', seen on a
+// connection of the watch's own and read between passes of the main loop.
 #include "app/window_manager_watch.h"
 
-#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,18 +10,19 @@
 #include <cstdio>
 
 #include "app/window_mode.h"
+#include "app/window_visibility.h"
 #include "platform/x_request_trap.h"
 
 namespace {
 
-// How often the watch reads its connection's events, in milliseconds.
-constexpr unsigned int kWatchEveryMs = 250;
 // A window manager lists many hints; more than this is not looked at.
 constexpr long kMostSupported = 1024;
 
 Display* g_watch = nullptr;  // the watch's own connection
 Window g_program = None;
 Atom g_checkProperty = None;
+Atom g_netWmState = None;
+Atom g_wmState = None;
 Window g_checkWindow = None;  // the window manager's, while one runs
 
 Window namedCheckWindow(Display* display) {
@@ -88,6 +88,22 @@ WindowManager readWindowManager(Display* display) {
     return rootIsRedirected(display) ? WindowManager::Plain : WindowManager::Absent;
 }
 
+// The window's frames, up to the root: one that is unmapped hides the window
+// without an event of the window's own (a workspace that is not shown).
+void watchAncestors() {
+    Window window = g_program;
+    for (;;) {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        pyrelux::XRequestTrap trap(g_watch);
+        const bool read = XQueryTree(g_watch, window, &root, &parent, &children, &count) != 0;
+        if (children != nullptr) XFree(children);
+        if (!read || trap.refused() || parent == None || parent == root) return;
+        XSelectInput(g_watch, parent, StructureNotifyMask);
+        window = parent;
+    }
+}
+
 bool changesWindowManager(const XEvent& event) {
     switch (event.type) {
     case DestroyNotify:
@@ -101,18 +117,38 @@ bool changesWindowManager(const XEvent& event) {
     }
 }
 
-void readWatchEvents(int) {
-    bool changed = false;
-    while (XPending(g_watch) > 0) {
-        XEvent event;
-        XNextEvent(g_watch, &event);
-        changed = changesWindowManager(event) || changed;
+bool changesWhetherSeen(const XEvent& event) {
+    switch (event.type) {
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+        return true;
+    case PropertyNotify:
+        return event.xproperty.window == g_program &&
+               (event.xproperty.atom == g_netWmState || event.xproperty.atom == g_wmState);
+    default:
+        return false;
     }
-    if (changed) windowMode().onWindowManager(readWindowManager(g_watch));
-    glutTimerFunc(kWatchEveryMs, readWatchEvents, 0);
 }
 
 }  // namespace
+
+Display* windowWatchConnection() { return g_watch; }
+
+void readWindowWatchEvents() {
+    if (g_watch == nullptr) return;
+    bool managerChanged = false, seenChanged = false, reparented = false;
+    while (XPending(g_watch) > 0) {
+        XEvent event;
+        XNextEvent(g_watch, &event);
+        managerChanged = changesWindowManager(event) || managerChanged;
+        seenChanged = changesWhetherSeen(event) || seenChanged;
+        reparented = (event.type == ReparentNotify && event.xreparent.window == g_program) || reparented;
+    }
+    if (reparented) watchAncestors();
+    if (managerChanged) windowMode().onWindowManager(readWindowManager(g_watch));
+    if (seenChanged) onWindowStateChanged();
+}
 
 WindowManager startWindowManagerWatch(unsigned long programWindow) {
     Display* program = glXGetCurrentDisplay();
@@ -127,9 +163,10 @@ WindowManager startWindowManagerWatch(unsigned long programWindow) {
     }
     g_program = programWindow;
     g_checkProperty = XInternAtom(g_watch, "_NET_SUPPORTING_WM_CHECK", False);
+    g_netWmState = XInternAtom(g_watch, "_NET_WM_STATE", False);
+    g_wmState = XInternAtom(g_watch, "WM_STATE", False);
     XSelectInput(g_watch, DefaultRootWindow(g_watch), PropertyChangeMask);
-    XSelectInput(g_watch, g_program, StructureNotifyMask);
-    const WindowManager now = readWindowManager(g_watch);
-    glutTimerFunc(kWatchEveryMs, readWatchEvents, 0);
-    return now;
+    XSelectInput(g_watch, g_program, StructureNotifyMask | PropertyChangeMask);
+    watchAncestors();
+    return readWindowManager(g_watch);
 }

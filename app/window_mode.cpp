@@ -51,8 +51,12 @@ WindowRoute routeFor(WindowManager atStart, WindowManager now) {
 void WindowModeOwner::start(WindowManager atStart) {
     atStart_ = now_ = atStart;
     wantFull_ = true;
-    // Leaving full screen later gives back the size the window has now.
-    system_.resizeNow(kWindowedSize, kWindowedSize);
+    // GLUT's own full screen without the full-screen state (twm) gives back,
+    // when it ends, the size the window had when it began: GLUT's first
+    // pass must have read the windowed size by then. Elsewhere the window
+    // manager gives the size back, or the program asks for it.
+    const bool glutGivesSizeBack = route() == WindowRoute::Glut && atStart != WindowManager::FullScreenState;
+    system_.resizeNow(kWindowedSize, kWindowedSize, glutGivesSizeBack);
     ask(Request::FullScreen);
     warpPending_ = true;
     warpLatestMs_ = system_.nowMs() + kHomeLatestMs;

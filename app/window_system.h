@@ -37,8 +37,9 @@ public:
     virtual bool glutCountsFullScreen() = 0;
 
     // The program's own X requests, sent at once.
-    // Resizes the window and waits, bounded, until the server has the size.
-    virtual void resizeNow(int width, int height) = 0;
+    // Resizes the window; with waitForAnswer, waits (bounded) until the
+    // answer is in GLUT's queue, for GLUT's next pass to read first.
+    virtual void resizeNow(int width, int height, bool waitForAnswer) = 0;
     // Moves and sizes the window to the whole screen and raises it.
     virtual void coverScreen() = 0;
     // Asks the window manager to add or remove the full-screen state.

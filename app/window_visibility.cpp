@@ -1,13 +1,10 @@
-// The window-status callback and the regular look at the window's state,
-// which together start and stop the frames.
+// The window-status callback and the window's state as the server tells
+// it, which together start and stop the frames.
 #include "app/window_visibility.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <cstdint>
 
-#include "app/frame_clock.h"
-#include "app/frame_driver.h"
 #include "app/window.h"
 #include "platform/x_window_shown.h"
 
@@ -15,9 +12,6 @@ int g_windowStatus = GLUT_FULLY_RETAINED;
 int g_windowSeen = 1;
 
 namespace {
-
-// Milliseconds between two looks at the window's state.
-constexpr unsigned int kVisibilityLookMs = 100;
 
 // The program's window as the X server knows it: GLUT draws into it
 // directly, so the current drawable is the window. Without a current
@@ -53,14 +47,6 @@ void onWindowStatus(int state) {
     followVisibility(windowCanBeSeenNow());
 }
 
-void onVisibilityLook(int) {
-    // No frame comes to end the exit fade while the window is hidden.
-    if (!g_windowSeen) finishExitBetweenFrames(static_cast<uint32_t>(elapsedMilliseconds()));
-    followVisibility(windowCanBeSeenNow());
-    glutTimerFunc(kVisibilityLookMs, onVisibilityLook, 0);
-}
+void onWindowStateChanged() { followVisibility(windowCanBeSeenNow()); }
 
-void startVisibilityWatch() {
-    glutWindowStatusFunc(onWindowStatus);
-    glutTimerFunc(kVisibilityLookMs, onVisibilityLook, 0);
-}
+void startVisibilityWatch() { glutWindowStatusFunc(onWindowStatus); }

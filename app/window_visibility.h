@@ -2,24 +2,22 @@
 // map and visibility events (minimised, unmapped, fully covered where the
 // X server can tell); what it does not pass on (a window manager that keeps
 // a minimised window mapped and marks it hidden, a workspace that is not
-// shown) is read from the X server now and then. While the window cannot be
-// seen the idle callback is taken away, so the main loop sleeps until the
-// window system or the next look wakes it, and an exit in progress still
-// ends on time.
+// shown) comes as events on the watch's own connection
+// (app/window_manager_watch.h), and only then is the server read. While the
+// window cannot be seen the idle callback is taken away, so the main loop
+// sleeps until the window system wakes it, or an exit in progress ends.
 #pragma once
 
 extern int g_windowStatus;  // GLUT's last window status; starts fully retained
 extern int g_windowSeen;    // flag: frames are being asked for; starts 1
 
-// Registers the window-status callback and starts the regular look, every
-// tenth of a second: so late may a hidden exit fade end, or the return of a
-// window that GLUT sends no event for be noticed. Called once the window
-// exists and the idle callback is registered.
+// Registers the window-status callback. Called once the window exists and
+// the idle callback is registered.
 void startVisibilityWatch();
 // GLUT window-status callback.
 void onWindowStatus(int state);
-// The regular look, a GLUT timer callback that re-arms itself.
-void onVisibilityLook(int unused);
+// The window's map state, its frame's or its hidden marks have changed.
+void onWindowStateChanged();
 // Whether the window can be seen with this GLUT status and what the X
 // server says of the window.
 bool windowCanBeSeen(int glutStatus, bool onScreenByX);

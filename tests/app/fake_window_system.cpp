@@ -37,8 +37,8 @@ void FakeWindowSystem::askSize(int width, int height) {
     pendingSize_ = Size{width, height};
 }
 
-void FakeWindowSystem::resizeNow(int width, int height) {
-    note("resize-now");
+void FakeWindowSystem::resizeNow(int width, int height, bool waitForAnswer) {
+    note(waitForAnswer ? "resize-now-and-wait" : "resize-now");
     width_ = width;
     height_ = height;
     keep();

@@ -32,7 +32,7 @@ public:
     void askSize(int width, int height) override;
     bool glutCountsFullScreen() override { return glutFull_; }
     // The program's own requests reach the server at once.
-    void resizeNow(int width, int height) override;
+    void resizeNow(int width, int height, bool waitForAnswer) override;
     void coverScreen() override;
     void askFullScreenState(bool on) override;
     void markFullScreenState(bool on) override;

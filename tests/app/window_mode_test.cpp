@@ -219,7 +219,7 @@ const Case kCases[] = {
     {"PointerHomeInTheWindowAsShown", kPlain, "window:82,82,300,300 pointer:532,432 start +300 | f +300",
      {"size@0", "size@2"}, "512x512+0+0 focus=pointer pointer=in"},
     // Where the start's warp is home already, it is not made again.
-    {"PointerAlreadyHome", kPlain, "pointer:450,350 start +300", {"resize-now@0", "enter@0"},
+    {"PointerAlreadyHome", kPlain, "pointer:450,350 start +300", {"resize-now-and-wait@0", "enter@0"},
      "1024x768+0+0 glut focus=pointer pointer=in"},
 };
 

@@ -1,8 +1,8 @@
 // Preloaded into the program by the error-scope tests: makes one X request
 // that fails, on the program's own connection, at the moment that
 // E2E_X_ERROR_AT names ("window": right after GLUT has created the window,
-// while the program still forgives start-up errors; "loop": when the main
-// loop starts), of the kind E2E_X_ERROR names ("gone-window-property",
+// while the program still forgives start-up errors; "loop": at the main
+// loop's first pass), of the kind E2E_X_ERROR names ("gone-window-property",
 // "missing-atom-property", "gone-window-attributes").
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -63,8 +63,11 @@ extern "C" int glutCreateWindow(const char* title) {
     return window;
 }
 
-extern "C" void glutMainLoop() {
-    static auto real = next<void (*)()>("glutMainLoop");
-    failOneRequest("loop");
+// The main loop's first pass, whichever loop runs the passes.
+extern "C" void glutMainLoopEvent() {
+    static auto real = next<void (*)()>("glutMainLoopEvent");
+    static bool first = true;
+    if (first) failOneRequest("loop");
+    first = false;
     real();
 }
