@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/window_manager_watch.h"
@@ -117,16 +119,17 @@ void GlutWindowSystem::askFullScreenState(bool on) {
     XFlush(display());
 }
 
+// The full-screen state alone is added or taken out; the other states
+// written on the window stay.
 void GlutWindowSystem::markFullScreenState(bool on) {
     if (display() == nullptr || window() == 0) return;
     const Atom state = atom("_NET_WM_STATE");
-    if (on) {
-        const Atom fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
-        XChangeProperty(display(), window(), state, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&fullScreen), 1);
-    } else {
-        XDeleteProperty(display(), window(), state);
-    }
+    const Atom fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
+    std::vector<Atom> states = pyrelux::readXWindowStates(display(), window());
+    states.erase(std::remove(states.begin(), states.end(), fullScreen), states.end());
+    if (on) states.push_back(fullScreen);
+    XChangeProperty(display(), window(), state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
     XFlush(display());
 }
 

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace pyrelux {
 namespace {
 
@@ -39,15 +41,17 @@ bool isIconic(Display* display, unsigned long window) {
 
 }  // namespace
 
+std::vector<unsigned long> readXWindowStates(Display* display, unsigned long window) {
+    std::vector<unsigned long> states;
+    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
+                 [&](const long* atoms, unsigned long count) { states.assign(atoms, atoms + count); });
+    return states;
+}
+
 bool hasXWindowState(Display* display, unsigned long window, const char* stateName) {
     const Atom wanted = XInternAtom(display, stateName, False);
-    bool found = false;
-    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
-                 [&](const long* atoms, unsigned long count) {
-                     for (unsigned long i = 0; i < count && !found; ++i)
-                         found = static_cast<Atom>(atoms[i]) == wanted;
-                 });
-    return found;
+    const std::vector<unsigned long> states = readXWindowStates(display, window);
+    return std::find(states.begin(), states.end(), wanted) != states.end();
 }
 
 XWindowShown readXWindowShown(Display* display, unsigned long window) {

@@ -5,6 +5,8 @@
 // it is hidden (_NET_WM_STATE_HIDDEN, WM_STATE Iconic).
 #pragma once
 
+#include <vector>
+
 typedef struct _XDisplay Display;
 
 namespace pyrelux {
@@ -22,5 +24,7 @@ struct XWindowShown {
 XWindowShown readXWindowShown(Display* display, unsigned long window);
 // Whether the window's _NET_WM_STATE holds the state of that name.
 bool hasXWindowState(Display* display, unsigned long window, const char* stateName);
+// The atoms the window's _NET_WM_STATE holds; none when it is missing.
+std::vector<unsigned long> readXWindowStates(Display* display, unsigned long window);
 
 }  // namespace pyrelux

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "frame_counting_fixture.h"
+#include "window_mode.h"
 #include "x_window_watch.h"
 
 namespace e2e {
@@ -176,6 +177,41 @@ TEST_F(MinimisedWindowClose, CloseRequestEndsTheProgramWithStatusZero) {
     ASSERT_TRUE(status.has_value()) << "still running " << kCloseLimit << " s after the close of the minimised window";
     note("exit_after_close_minimised_s", std::chrono::duration<double>(demo_.exitTime() - asked).count());
     EXPECT_EQ(exitCodeOf(*status), 0);
+}
+
+// Two presses of f while the window is mapped but marked hidden (so the
+// keys still reach it): no frame is drawn to count GLUT's passes by, so the
+// entry, which waits for the pass of the size asked just before it, goes
+// out after its wait without frames. The window is full screen again while
+// still hidden, and frames come back once it is shown.
+class HiddenKeys : public FrameCountingTest {};
+
+TEST_F(HiddenKeys, TwoPressesOfFEndFullScreenOnceShown) {
+    constexpr double kModeLimit = 10.0;
+    constexpr double kFocusLimit = 10.0;
+    ASSERT_TRUE(startCounting(Desktop::Bare)) << "no frames from the program";
+    ASSERT_TRUE(waitForWindowMode(client_, window_, Desktop::Bare, true, kModeLimit)) << describeWindow(client_, window_);
+    ASSERT_TRUE(client_.setHiddenMarks(window_, true, false));
+    ASSERT_TRUE(framesStop(kStopLimit)) << "frames went on after the window was marked hidden; " << lastFrames();
+    const long framesHidden = frames();
+    ASSERT_TRUE(client_.watch(window_));
+    client_.takeEvents(window_, keysymOf('f'));
+    ASSERT_TRUE(client_.tapWhenFocused(window_, keysymOf('f'), kFocusLimit)) << client_.describeFocus();
+    ASSERT_TRUE(client_.tapWhenFocused(window_, keysymOf('f'), kFocusLimit)) << client_.describeFocus();
+    // The window takes the windowed size, then full screen again: two
+    // configures, the second while still hidden.
+    int configures = 0;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kModeLimit);
+    while (Clock::now() < deadline &&
+           !(configures >= 2 && inWindowMode(client_, window_, Desktop::Bare, true))) {
+        configures += client_.takeEvents(window_, keysymOf('f')).configures;
+        pause(kPollSeconds);
+    }
+    EXPECT_GE(configures, 2) << "the window did not leave full screen and come back";
+    EXPECT_TRUE(inWindowMode(client_, window_, Desktop::Bare, true))
+        << "not full screen again while hidden: " << describeWindow(client_, window_);
+    ASSERT_TRUE(client_.setHiddenMarks(window_, false, false));
+    EXPECT_TRUE(framesAfter(framesHidden, kResumeLimit).has_value()) << "no frame once shown again";
 }
 
 }  // namespace
