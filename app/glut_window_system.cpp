@@ -25,6 +25,11 @@ namespace {
 constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
 constexpr long kSourceProgram = 1;
+// A request on the user's behalf, as a pager or task bar makes it, with the
+// server's time of the latest event seen: a window manager that prevents
+// focus stealing refuses a request without either, and metacity then gives
+// the focus back to a window of its own once it reframes the window.
+constexpr long kSourceUser = 2;
 
 // GLUT draws into the window directly, so the current drawable is the window.
 Display* display() { return glXGetCurrentDisplay(); }
@@ -154,8 +159,8 @@ void GlutWindowSystem::takeFocus() {
     event.xclient.window = window();
     event.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
     event.xclient.format = 32;
-    event.xclient.data.l[0] = kSourceProgram;
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[0] = kSourceUser;
+    event.xclient.data.l[1] = static_cast<long>(latestWatchServerTime());
     pyrelux::XRequestTrap trap(display());
     XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
@@ -185,6 +190,7 @@ WindowShape GlutWindowSystem::shape() {
     Window child = None;
     XTranslateCoordinates(display(), window(), DefaultRootWindow(display()), 0, 0, &s.x, &s.y, &child);
     s.fullScreenState = pyrelux::hasXWindowState(display(), window(), "_NET_WM_STATE_FULLSCREEN");
+    s.managed = pyrelux::hasXWindowProperty(display(), window(), "WM_STATE");
     const int screen = DefaultScreen(display());
     s.screenWidth = DisplayWidth(display(), screen);
     s.screenHeight = DisplayHeight(display(), screen);

@@ -24,6 +24,7 @@ Atom g_checkProperty = None;
 Atom g_netWmState = None;
 Atom g_wmState = None;
 Window g_checkWindow = None;  // the window manager's, while one runs
+Time g_latestTime = CurrentTime;
 
 Window namedCheckWindow(Display* display) {
     Atom type = None;
@@ -135,12 +136,15 @@ bool changesWhetherSeen(const XEvent& event) {
 
 Display* windowWatchConnection() { return g_watch; }
 
+unsigned long latestWatchServerTime() { return g_latestTime; }
+
 void readWindowWatchEvents() {
     if (g_watch == nullptr) return;
     bool managerChanged = false, seenChanged = false, reparented = false;
     while (XPending(g_watch) > 0) {
         XEvent event;
         XNextEvent(g_watch, &event);
+        if (event.type == PropertyNotify) g_latestTime = event.xproperty.time;
         managerChanged = changesWindowManager(event) || managerChanged;
         seenChanged = changesWhetherSeen(event) || seenChanged;
         reparented = (event.type == ReparentNotify && event.xreparent.window == g_program) || reparented;

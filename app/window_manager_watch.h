@@ -24,3 +24,6 @@ Display* windowWatchConnection();
 // Takes every event that has come on the watch's connection, and tells
 // what changed.
 void readWindowWatchEvents();
+// The server's time of the latest event the watch has seen that carries
+// one (a window manager's arrival among them), or 0 before any.
+unsigned long latestWatchServerTime();

@@ -187,13 +187,17 @@ void WindowModeOwner::checkMode() {
     }
     const WindowShape shape = system_.shape();
     f.active = false;
-    if (hasWantedMode(shape)) {
+    // A window manager that has just arrived has not yet taken the window;
+    // until it has, the full-screen state the window shows is its own mark.
+    const bool takenIfNew = shape.managed || !focusOnceInMode_;
+    if (hasWantedMode(shape) && takenIfNew) {
         keepKeyboard();
         return;
     }
     if (system_.nowMs() - f.startedMs > f.budgetMs) return;
     f.active = true;
     f.dueMs = system_.nowMs() + kCheckEveryMs;
+    if (!takenIfNew) return;
     // The window still moves after a request: the answer is not all in.
     if (f.requested && (!f.seenSince || shape != f.lastSeen)) {
         f.seenSince = true;

@@ -13,11 +13,12 @@ struct WindowShape {
     int x = 0, y = 0;             // the window's corner on the screen, in pixels
     int width = 0, height = 0;
     bool fullScreenState = false;  // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
+    bool managed = false;          // a window manager has taken it: WM_STATE is set
     int screenWidth = 0, screenHeight = 0;
 
     bool operator==(const WindowShape& o) const {
         return glutFullScreen == o.glutFullScreen && x == o.x && y == o.y && width == o.width &&
-               height == o.height && fullScreenState == o.fullScreenState;
+               height == o.height && fullScreenState == o.fullScreenState && managed == o.managed;
     }
     bool operator!=(const WindowShape& o) const { return !(*this == o); }
 };

@@ -41,6 +41,17 @@ bool isIconic(Display* display, unsigned long window) {
 
 }  // namespace
 
+bool hasXWindowProperty(Display* display, unsigned long window, const char* propertyName) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, XInternAtom(display, propertyName, False), 0, 0, False,
+                                         AnyPropertyType, &type, &format, &count, &after, &data) == Success;
+    if (data != nullptr) XFree(data);
+    return read && type != None;
+}
+
 std::vector<unsigned long> readXWindowStates(Display* display, unsigned long window) {
     std::vector<unsigned long> states;
     withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,

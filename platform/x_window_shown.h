@@ -24,6 +24,8 @@ struct XWindowShown {
 XWindowShown readXWindowShown(Display* display, unsigned long window);
 // Whether the window's _NET_WM_STATE holds the state of that name.
 bool hasXWindowState(Display* display, unsigned long window, const char* stateName);
+// Whether the window has a property of that name.
+bool hasXWindowProperty(Display* display, unsigned long window, const char* propertyName);
 // The atoms the window's _NET_WM_STATE holds; none when it is missing.
 std::vector<unsigned long> readXWindowStates(Display* display, unsigned long window);
 

@@ -105,6 +105,7 @@ WindowShape FakeWindowSystem::shape() {
     s.width = width_;
     s.height = height_;
     s.fullScreenState = state_;
+    s.managed = taken_;
     s.screenWidth = kScreenWidth;
     s.screenHeight = kScreenHeight;
     return s;
@@ -198,7 +199,18 @@ void FakeWindowSystem::setGlutFullScreenFrom(int side) {
 // A window marked full screen is taken full screen; any other is framed.
 // The window manager focuses a window of its own.
 void FakeWindowSystem::windowManagerArrives(WindowManager manager) {
+    windowManagerAnnounces(manager);
+    windowManagerTakesTheWindow();
+}
+
+void FakeWindowSystem::windowManagerAnnounces(WindowManager manager) {
     manager_ = manager;
+    taken_ = false;
+}
+
+void FakeWindowSystem::windowManagerTakesTheWindow() {
+    const WindowManager manager = manager_;
+    taken_ = true;
     focus_ = Focus::Elsewhere;
     if (manager == WindowManager::FullScreenState && state_) {
         state_ = false;
@@ -213,6 +225,7 @@ void FakeWindowSystem::windowManagerArrives(WindowManager manager) {
 // The window stays where the window manager had it, its state as it was.
 void FakeWindowSystem::windowManagerCrashes() {
     manager_ = WindowManager::Absent;
+    taken_ = false;
     focus_ = Focus::Nowhere;
 }
 

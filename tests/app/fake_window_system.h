@@ -62,10 +62,14 @@ public:
     // without one that keeps the freedesktop conventions.
     void setWindowManager(WindowManager manager) {
         manager_ = manager;
+        taken_ = manager != WindowManager::Absent;
         focus_ = manager == WindowManager::FullScreenState ? Focus::Program : Focus::FollowsPointer;
     }
-    // The window manager takes the window, as one that starts does.
+    // The window manager announces itself and takes the window, as one
+    // that starts does; or the two apart.
     void windowManagerArrives(WindowManager manager);
+    void windowManagerAnnounces(WindowManager manager);
+    void windowManagerTakesTheWindow();
     // It is killed: the keyboard is left on no window.
     void windowManagerCrashes();
     // It keeps this size for the window whatever is asked (a tile).
@@ -106,6 +110,7 @@ private:
     int beforeX_ = 0, beforeY_ = 0;
     bool state_ = false;
     WindowManager manager_ = WindowManager::Absent;
+    bool taken_ = false;
     std::optional<Size> kept_;
     bool loseNext_ = false;
     long stepMs_ = 0;

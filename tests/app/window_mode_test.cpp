@@ -12,6 +12,7 @@
 //   full:S       GLUT has made the window full screen from a side of S
 //   window:X,Y,W,H    the window's place and size
 //   arrive:state, arrive:plain   a window manager starts and takes the window
+//   announce:state, take   the two halves of arrive:state, apart
 //   crash        the window manager is killed
 //   keep:W,H     the window manager keeps the window at this size
 //   pointer:X,Y  the pointer's place on the screen
@@ -108,6 +109,12 @@ private:
             const WindowManager m = arg == "state" ? WindowManager::FullScreenState : WindowManager::Plain;
             system_.windowManagerArrives(m);
             owner_.onWindowManager(m);
+        } else if (step.rfind("announce:", 0) == 0) {
+            const WindowManager m = arg == "state" ? WindowManager::FullScreenState : WindowManager::Plain;
+            system_.windowManagerAnnounces(m);
+            owner_.onWindowManager(m);
+        } else if (step == "take") {
+            system_.windowManagerTakesTheWindow();
         } else if (step == "crash") {
             system_.windowManagerCrashes();
             owner_.onWindowManager(WindowManager::Absent);
@@ -198,6 +205,10 @@ const Case kCases[] = {
     // marked, and the window takes the keyboard from the manager's own.
     {"WindowManagerArrivesLate", kNone, "start +300 | arrive:state +500 f +300 f +300",
      {"focus@5", "state-@50", "size@50", "state+@80"}, "1024x768+0+0 state focus=program pointer=in"},
+    // One that takes the window a while after it announced itself: the
+    // keyboard is taken once it has, not from before.
+    {"WindowManagerTakesTheWindowLate", kNone, "start +300 | announce:state +300 take +500",
+     {"focus@35"}, "1024x768+0+0 state focus=program pointer=in"},
     // One without the state frames it; GLUT then makes it full screen.
     {"PlainWindowManagerArrivesLate", kNone, "start +300 | arrive:plain +300",
      {"enter@5", "focus@15"}, "1024x768+0+0 glut state focus=program pointer=in"},
