@@ -1,0 +1,215 @@
+// A program that nobody sees leaves the X server and the machine alone: it
+// waits for no X reply and wakes at most once a second; while it draws it
+// waits for none between frames; and when its window is shown again its
+// first frame follows at once, on every desktop that minimises. Replies are
+// counted by a counter preloaded into the program (inside its display
+// callback and outside it), wake-ups are the voluntary context switches of
+// its threads in /proc, frames are timed by the preloaded swap counter.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame_counting_fixture.h"
+#include "process_wake_ups.h"
+#include "process_watch.h"
+#include "shown_watch.h"
+#include "x_round_trip_count.h"
+
+namespace e2e {
+namespace {
+
+constexpr double kStopLimit = 10.0;
+constexpr double kFramesLimit = 10.0;
+// Hidden with nothing changing, the program may wake once a second at the
+// most, summed over its threads, and wait for no reply.
+constexpr double kHiddenSeconds = 5.0;
+constexpr double kMostWakeUpsPerSecond = 1.0;
+// Shown, frames running.
+constexpr double kShownSeconds = 3.0;
+// Shown again: the first frame within this many milliseconds of the moment
+// a client waiting for the window's events saw it shown, in each of a few
+// minimise and restore cycles.
+constexpr double kMostFirstFrameMs = 50.0;
+constexpr int kShowCycles = 5;
+constexpr double kShownLimit = 10.0;
+constexpr double kResumeLimit = 5.0;
+
+// What a stretch of time cost the program in X replies, wake-ups and frames.
+struct Quiet {
+    double seconds = 0;
+    XRoundTrips trips;
+    long wakeUps = 0;
+    long frames = 0;
+
+    uint64_t roundTrips() const { return trips.insideDisplay + trips.outsideDisplay; }
+    double wakeUpsPerSecond() const { return wakeUps / seconds; }
+    std::string text() const {
+        std::ostringstream out;
+        out << trips.insideDisplay << " X replies waited for inside the display callback and "
+            << trips.outsideDisplay << " outside it, " << wakeUps << " wake-ups and " << frames << " frames in "
+            << seconds << " s";
+        return out.str();
+    }
+};
+
+class QuietWatch : public FrameCountingTest {
+protected:
+    // Starts the program with the round-trip counter preloaded; true once
+    // frames are coming.
+    bool startQuiet(Desktop desktop) {
+        tripsFile_ = testOutputDir() + "/runs/" + testName() + ".round_trips";
+        return startCounting(desktop, {xRoundTripPreload(), xRoundTripFileSetting(tripsFile_)}) &&
+               framesAfter(frames(), kFramesLimit).has_value();
+    }
+
+    // The replies, wake-ups and frames of the next `seconds`.
+    Quiet measureQuiet(double seconds) {
+        const auto tripsBefore = readXRoundTrips(tripsFile_);
+        const long wakeUpsBefore = voluntaryWakeUps(demo_.pid());
+        const long framesBefore = frames();
+        const Clock::time_point from = Clock::now();
+        pause(seconds);
+        const auto tripsAfter = readXRoundTrips(tripsFile_);
+        const long wakeUpsAfter = voluntaryWakeUps(demo_.pid());
+        Quiet quiet;
+        quiet.seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        quiet.frames = frames() - framesBefore;
+        EXPECT_TRUE(tripsBefore && tripsAfter) << "the round-trip counter's file " << tripsFile_ << " holds no counts";
+        EXPECT_TRUE(wakeUpsBefore >= 0 && wakeUpsAfter >= 0) << "the program's /proc entry is gone";
+        if (tripsBefore && tripsAfter) {
+            quiet.trips.insideDisplay = tripsAfter->insideDisplay - tripsBefore->insideDisplay;
+            quiet.trips.outsideDisplay = tripsAfter->outsideDisplay - tripsBefore->outsideDisplay;
+        }
+        quiet.wakeUps = wakeUpsAfter - wakeUpsBefore;
+        return quiet;
+    }
+
+    std::string tripsFile_;
+};
+
+struct HiddenCase {
+    const char* name;
+    Desktop desktop;
+    bool minimise;  // by the window manager; otherwise the test's client unmaps it
+};
+
+const HiddenCase kHiddenCases[] = {
+    {"UnmappedOnBareServer", Desktop::Bare, false},
+    {"MinimisedUnderOpenbox", Desktop::Openbox, true},
+};
+
+void PrintTo(const HiddenCase& c, std::ostream* out) { *out << c.name; }
+
+class QuietWhileHidden : public QuietWatch, public ::testing::WithParamInterface<HiddenCase> {};
+
+// The measure starts once no frame has come for a second: the events of
+// the hiding and the frames already asked for are over by then, and what
+// is left is what the program does while nothing changes.
+TEST_P(QuietWhileHidden, WaitsForNoReplyAndWakesAtMostOnceASecond) {
+    ASSERT_TRUE(startQuiet(GetParam().desktop)) << "no frames from the program";
+    ASSERT_TRUE(GetParam().minimise ? client_.iconifyWindow(window_) : client_.unmapWindow(window_));
+    ASSERT_TRUE(framesStop(kStopLimit)) << "frames went on for " << kStopLimit << " s after the window was hidden; "
+                                        << lastFrames();
+    const auto hidden = client_.window(window_);
+    ASSERT_TRUE(hidden && !hidden->viewable) << "the window is still viewable";
+
+    const Quiet quiet = measureQuiet(kHiddenSeconds);
+    note("hidden_x_round_trips", static_cast<double>(quiet.roundTrips()));
+    note("hidden_wake_ups_per_s", quiet.wakeUpsPerSecond());
+    EXPECT_EQ(quiet.frames, 0) << "frames while hidden: " << quiet.text();
+    EXPECT_EQ(quiet.roundTrips(), 0u) << "X replies waited for while hidden: " << quiet.text();
+    EXPECT_LE(quiet.wakeUpsPerSecond(), kMostWakeUpsPerSecond)
+        << "wake-ups a second while hidden, summed over the program's threads: " << quiet.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hiding, QuietWhileHidden, ::testing::ValuesIn(kHiddenCases),
+                         [](const ::testing::TestParamInfo<HiddenCase>& info) { return info.param.name; });
+
+using QuietWhileShown = QuietWatch;
+
+// Between frames nothing is asked of the server; a frame's own replies (the
+// window-size queries of the text, the software renderer's) are its own.
+TEST_F(QuietWhileShown, WaitsForNoReplyBetweenFrames) {
+    ASSERT_TRUE(startQuiet(Desktop::Bare)) << "no frames from the program";
+    waitUntilSinceWindow(kFadeInEnd);
+    const Quiet quiet = measureQuiet(kShownSeconds);
+    note("shown_x_round_trips_outside_display", static_cast<double>(quiet.trips.outsideDisplay));
+    note("shown_x_round_trips_inside_display_per_frame",
+         quiet.frames > 0 ? static_cast<double>(quiet.trips.insideDisplay) / quiet.frames : 0.0);
+    EXPECT_GT(quiet.frames, 0) << "no frames while shown: " << quiet.text();
+    EXPECT_EQ(quiet.trips.outsideDisplay, 0u) << "X replies waited for outside the display callback while shown: "
+                                              << quiet.text();
+}
+
+class FirstFrameWhenShown : public QuietWatch, public ::testing::WithParamInterface<Desktop> {
+protected:
+    // Back from minimised as a task bar brings it, or, without the
+    // freedesktop hints (twm), as a client asks: by mapping it.
+    bool restore() {
+        return traitsOf(GetParam()).keepsWindowState ? client_.activateWindow(window_) : client_.mapWindow(window_);
+    }
+
+    // Milliseconds from the window seen shown to the first frame after it,
+    // in one minimise and restore cycle.
+    std::optional<double> oneCycle(ShownWatch& shown) {
+        EXPECT_TRUE(client_.iconifyWindow(window_));
+        if (!framesStop(kStopLimit)) {
+            ADD_FAILURE() << "frames went on for " << kStopLimit << " s after the window was minimised; "
+                          << lastFrames();
+            return std::nullopt;
+        }
+        const long before = frames();
+        const int64_t asked = monotonicNanoseconds();
+        EXPECT_TRUE(restore());
+        const auto shownAt = shown.shownSince(asked, kShownLimit);
+        if (!shownAt) {
+            ADD_FAILURE() << "the window was not seen shown within " << kShownLimit
+                          << " s of the restore; the watch woke at " << shown.wakesSince(asked);
+            return std::nullopt;
+        }
+        const auto resumed = framesAfter(before, kResumeLimit);
+        const auto first = frameTime(countFile(), before);
+        if (!resumed || !first) {
+            ADD_FAILURE() << "no frame within " << kResumeLimit << " s of the window being shown; "
+                          << shown.wakesSince(asked);
+            return std::nullopt;
+        }
+        return (*first - *shownAt) / 1e6;
+    }
+};
+
+// The moment the window is seen shown again is when a client of the test's
+// own, blocked on the same events as the program, woke for the event that
+// showed it (its map, or where the window stays mapped mutter's
+// _NET_WM_STATE without _NET_WM_STATE_HIDDEN); the frame is the swap the
+// counter records after it. On a busy machine that client wakes late as the
+// program does, so the delay bound is the program's own.
+TEST_P(FirstFrameWhenShown, FirstFrameFollowsAtOnce) {
+    ASSERT_TRUE(startQuiet(GetParam())) << "no frames from the program";
+    waitUntilSinceWindow(kFadeInEnd);
+    ShownWatch shown;
+    ASSERT_TRUE(shown.start(xDisplay(), window_)) << "no connection for the shown watch";
+    std::vector<double> delays;
+    for (int cycle = 0; cycle < kShowCycles; ++cycle) {
+        const auto delay = oneCycle(shown);
+        ASSERT_TRUE(delay.has_value()) << "in minimise and restore cycle " << cycle + 1;
+        delays.push_back(*delay);
+    }
+    std::ostringstream each;
+    for (double d : delays) each << (each.tellp() > 0 ? ", " : "") << d;
+    const double longest = *std::max_element(delays.begin(), delays.end());
+    note("first_frame_after_shown_ms_max", longest);
+    note("first_frame_after_shown_ms_min", *std::min_element(delays.begin(), delays.end()));
+    EXPECT_LE(longest, kMostFirstFrameMs) << "ms from the window seen shown again to the first frame after it, in "
+                                          << kShowCycles << " cycles: " << each.str();
+}
+
+bool minimises(const DesktopTraits& traits) { return traits.minimises; }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FirstFrameWhenShown, ::testing::ValuesIn(desktopsWhere(minimises)), desktopName);
+
+}  // namespace
+}  // namespace e2e
