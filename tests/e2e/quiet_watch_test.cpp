@@ -36,6 +36,11 @@ constexpr double kMostFirstFrameMs = 50.0;
 constexpr int kShowCycles = 5;
 constexpr double kShownLimit = 10.0;
 constexpr double kResumeLimit = 5.0;
+// Each cycle's restore comes this much later after the frames stopped than
+// the cycle before's, so that the restores meet a timer the program may
+// keep (a look every tenth of a second, say) at different points of its
+// period rather than always just after it fired.
+constexpr double kRestorePhaseStep = 0.023;
 
 // What a stretch of time cost the program in X replies, wake-ups and frames.
 struct Quiet {
@@ -154,13 +159,14 @@ protected:
 
     // Milliseconds from the window seen shown to the first frame after it,
     // in one minimise and restore cycle.
-    std::optional<double> oneCycle(ShownWatch& shown) {
+    std::optional<double> oneCycle(ShownWatch& shown, int cycle) {
         EXPECT_TRUE(client_.iconifyWindow(window_));
         if (!framesStop(kStopLimit)) {
             ADD_FAILURE() << "frames went on for " << kStopLimit << " s after the window was minimised; "
                           << lastFrames();
             return std::nullopt;
         }
+        pause(cycle * kRestorePhaseStep);
         const long before = frames();
         const int64_t asked = monotonicNanoseconds();
         EXPECT_TRUE(restore());
@@ -194,7 +200,7 @@ TEST_P(FirstFrameWhenShown, FirstFrameFollowsAtOnce) {
     ASSERT_TRUE(shown.start(xDisplay(), window_)) << "no connection for the shown watch";
     std::vector<double> delays;
     for (int cycle = 0; cycle < kShowCycles; ++cycle) {
-        const auto delay = oneCycle(shown);
+        const auto delay = oneCycle(shown, cycle);
         ASSERT_TRUE(delay.has_value()) << "in minimise and restore cycle " << cycle + 1;
         delays.push_back(*delay);
     }
