@@ -110,11 +110,14 @@ void PrintTo(const HiddenCase& c, std::ostream* out) { *out << c.name; }
 
 class QuietWhileHidden : public QuietWatch, public ::testing::WithParamInterface<HiddenCase> {};
 
-// The measure starts once no frame has come for a second: the events of
-// the hiding and the frames already asked for are over by then, and what
-// is left is what the program does while nothing changes.
+// The window is hidden once the start is over (the fade-in done, the
+// window settled in full screen), and the measure starts once no frame has
+// come for a second: the events of the hiding and the frames already asked
+// for are over by then, and what is left is what the program does while
+// nothing changes.
 TEST_P(QuietWhileHidden, WaitsForNoReplyAndWakesAtMostOnceASecond) {
     ASSERT_TRUE(startQuiet(GetParam().desktop)) << "no frames from the program";
+    waitUntilSinceWindow(kFadeInEnd);
     ASSERT_TRUE(GetParam().minimise ? client_.iconifyWindow(window_) : client_.unmapWindow(window_));
     ASSERT_TRUE(framesStop(kStopLimit)) << "frames went on for " << kStopLimit << " s after the window was hidden; "
                                         << lastFrames();
