@@ -29,13 +29,15 @@ constexpr double kHiddenSeconds = 5.0;
 constexpr double kMostWakeUpsPerSecond = 1.0;
 // Shown, frames running.
 constexpr double kShownSeconds = 3.0;
-// Shown again: the first frame within this many milliseconds of the moment
-// a client waiting for the window's events saw it shown, in each of a few
-// minimise and restore cycles.
+// Shown again: the first frame within this many milliseconds (beyond its
+// own drawing) of the moment a client waiting for the window's events saw
+// it shown, in each of a few minimise and restore cycles.
 constexpr double kMostFirstFrameMs = 50.0;
 constexpr int kShowCycles = 5;
 constexpr double kShownLimit = 10.0;
 constexpr double kResumeLimit = 5.0;
+// The frames after the first whose median spacing is the frame time.
+constexpr long kFramesForFrameTime = 5;
 // Each cycle's restore comes this much later after the frames stopped than
 // the cycle before's, so that the restores meet a timer the program may
 // keep (a look every tenth of a second, say) at different points of its
@@ -160,9 +162,31 @@ protected:
         return traitsOf(GetParam()).keepsWindowState ? client_.activateWindow(window_) : client_.mapWindow(window_);
     }
 
-    // Milliseconds from the window seen shown to the first frame after it,
-    // in one minimise and restore cycle.
-    std::optional<double> oneCycle(ShownWatch& shown, int cycle) {
+    // One minimise and restore cycle: milliseconds from the window seen
+    // shown to the first frame after it, and the program's frame time then.
+    struct Cycle {
+        double delayMs = 0;
+        double frameMs = 0;
+        // What the program took beyond drawing its one frame.
+        double beyondFrameMs() const { return delayMs - frameMs; }
+    };
+
+    // The median time between the frames that follow the one of index
+    // `first`: what a frame took the program at that moment.
+    std::optional<double> frameMsAfter(long first) {
+        if (!framesAfter(first + kFramesForFrameTime, kResumeLimit)) return std::nullopt;
+        std::vector<double> gaps;
+        for (long i = first; i < first + kFramesForFrameTime; ++i) {
+            const auto from = frameTime(countFile(), i);
+            const auto to = frameTime(countFile(), i + 1);
+            if (!from || !to) return std::nullopt;
+            gaps.push_back((*to - *from) / 1e6);
+        }
+        std::sort(gaps.begin(), gaps.end());
+        return gaps[gaps.size() / 2];
+    }
+
+    std::optional<Cycle> oneCycle(ShownWatch& shown, int cycle) {
         EXPECT_TRUE(client_.iconifyWindow(window_));
         if (!framesStop(kStopLimit)) {
             ADD_FAILURE() << "frames went on for " << kStopLimit << " s after the window was minimised; "
@@ -181,12 +205,16 @@ protected:
         }
         const auto resumed = framesAfter(before, kResumeLimit);
         const auto first = frameTime(countFile(), before);
-        if (!resumed || !first) {
-            ADD_FAILURE() << "no frame within " << kResumeLimit << " s of the window being shown; "
-                          << shown.wakesSince(asked);
+        const auto frameMs = frameMsAfter(before);
+        if (!resumed || !first || !frameMs) {
+            ADD_FAILURE() << "no " << kFramesForFrameTime + 1 << " frames within " << kResumeLimit
+                          << " s of the window being shown; " << shown.wakesSince(asked) << "; " << lastFrames();
             return std::nullopt;
         }
-        return (*first - *shownAt) / 1e6;
+        Cycle measured;
+        measured.delayMs = (*first - *shownAt) / 1e6;
+        measured.frameMs = *frameMs;
+        return measured;
     }
 };
 
@@ -195,25 +223,35 @@ protected:
 // showed it (its map, or where the window stays mapped mutter's
 // _NET_WM_STATE without _NET_WM_STATE_HIDDEN); the frame is the swap the
 // counter records after it. On a busy machine that client wakes late as the
-// program does, so the delay bound is the program's own.
+// program does, so its wake is the reference the delay is measured from;
+// and the first frame itself takes as long to draw as the frames after it
+// (on two loaded cores up to several times as long as on a quiet machine),
+// so that frame time, the median of the next frames', is taken off. What is
+// bounded is the program's own delay before it draws.
 TEST_P(FirstFrameWhenShown, FirstFrameFollowsAtOnce) {
     ASSERT_TRUE(startQuiet(GetParam())) << "no frames from the program";
     waitUntilSinceWindow(kFadeInEnd);
     ShownWatch shown;
     ASSERT_TRUE(shown.start(xDisplay(), window_)) << "no connection for the shown watch";
-    std::vector<double> delays;
+    std::vector<Cycle> cycles;
     for (int cycle = 0; cycle < kShowCycles; ++cycle) {
-        const auto delay = oneCycle(shown, cycle);
-        ASSERT_TRUE(delay.has_value()) << "in minimise and restore cycle " << cycle + 1;
-        delays.push_back(*delay);
+        const auto measured = oneCycle(shown, cycle);
+        ASSERT_TRUE(measured.has_value()) << "in minimise and restore cycle " << cycle + 1;
+        cycles.push_back(*measured);
     }
     std::ostringstream each;
-    for (double d : delays) each << (each.tellp() > 0 ? ", " : "") << d;
-    const double longest = *std::max_element(delays.begin(), delays.end());
-    note("first_frame_after_shown_ms_max", longest);
-    note("first_frame_after_shown_ms_min", *std::min_element(delays.begin(), delays.end()));
-    EXPECT_LE(longest, kMostFirstFrameMs) << "ms from the window seen shown again to the first frame after it, in "
-                                          << kShowCycles << " cycles: " << each.str();
+    double longestDelay = 0, longestBeyond = 0;
+    for (const Cycle& c : cycles) {
+        each << (each.tellp() > 0 ? ", " : "") << c.delayMs << " (frame " << c.frameMs << ")";
+        longestDelay = std::max(longestDelay, c.delayMs);
+        longestBeyond = std::max(longestBeyond, c.beyondFrameMs());
+    }
+    note("first_frame_after_shown_ms_max", longestDelay);
+    note("first_frame_beyond_frame_time_ms_max", longestBeyond);
+    EXPECT_LE(longestBeyond, kMostFirstFrameMs)
+        << "ms from the window seen shown again to the first frame after it, less the frame time of the frames "
+           "after it, at most; in each of "
+        << kShowCycles << " cycles, ms to the first frame (and the frame time): " << each.str();
 }
 
 bool minimises(const DesktopTraits& traits) { return traits.minimises; }
