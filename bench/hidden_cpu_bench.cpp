@@ -7,8 +7,6 @@
 // read from /proc; 100 % is one core.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_window.h"
 #include "child_command.h"
 #include "process_cpu_time.h"
 #include "xvfb_server.h"
@@ -28,7 +27,6 @@ constexpr double kWarmUpSeconds = 3.0;
 // After each change, before its measure starts: the change takes effect.
 constexpr double kSettleSeconds = 1.0;
 constexpr double kWindowTimeoutSeconds = 30.0;
-constexpr useconds_t kPollPauseUs = 20000;
 constexpr double kStopGraceSeconds = 2.0;
 constexpr const char* kWindowTitle = "Pyrelux";
 
@@ -54,44 +52,10 @@ double cpuPercentOver(pid_t pid, double seconds) {
     return 100.0 * (e2e::cpuSeconds(pid) - before) / (monotonicSeconds() - start);
 }
 
-// The program's window, once a viewable one with its title is on the
-// server (without a window manager it is a child of the root).
-Window findWindow(Display* display, pid_t program) {
-    const double start = monotonicSeconds();
-    while (monotonicSeconds() - start < kWindowTimeoutSeconds && waitpid(program, nullptr, WNOHANG) == 0) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display, children[i], &name) && name && std::string(name) == kWindowTitle &&
-                    XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                    found = children[i];
-                if (name) XFree(name);
-            }
-        }
-        if (children) XFree(children);
-        if (found) return found;
-        usleep(kPollPauseUs);
-    }
-    return 0;
-}
-
 void markHidden(Display* display, Window window, bool hidden) {
     const Atom state = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&state), hidden ? 1 : 0);
-    XSync(display, False);
-}
-
-void setMapped(Display* display, Window window, bool mapped) {
-    if (mapped) {
-        XMapWindow(display, window);
-    } else {
-        XUnmapWindow(display, window);
-    }
     XSync(display, False);
 }
 
@@ -144,7 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const pid_t program = startProgram(options, display);
-    const Window window = findWindow(connection, program);
+    const Window window = findTitledWindow(connection, kWindowTitle, program, kWindowTimeoutSeconds);
     int status = 1;
     if (window == 0) {
         std::fprintf(stderr, "pyrelux_bench_hidden_cpu: no window titled \"%s\"\n", kWindowTitle);

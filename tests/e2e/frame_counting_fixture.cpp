@@ -17,12 +17,13 @@ constexpr int kFramesInMessages = 20;
 
 }  // namespace
 
-bool FrameCountingTest::startCounting(Desktop desktop) {
+bool FrameCountingTest::startCounting(Desktop desktop, const std::vector<std::string>& environment) {
     const std::string name = testName();
     countFile_ = testOutputDir() + "/runs/" + name + ".swaps";
     Launch how;
     how.desktop = desktop;
     how.program = writeCountingCommand(name, countFile_);
+    how.environment = environment;
     return launch(how) && framesAfter(0, kFirstFrameLimit).has_value();
 }
 

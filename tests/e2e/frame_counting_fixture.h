@@ -5,6 +5,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 
@@ -18,9 +19,10 @@ protected:
         long frames = 0;
     };
 
-    // Starts the program counting its frames (under openbox if asked); true
-    // once its first frame is presented.
-    bool startCounting(Desktop desktop);
+    // Starts the program counting its frames on the desktop, with the
+    // NAME=VALUE settings of environment added to its own; true once its
+    // first frame is presented.
+    bool startCounting(Desktop desktop, const std::vector<std::string>& environment = {});
     long frames() const;
     // Seconds until a frame beyond `count` is presented, or nothing within
     // the limit.
@@ -31,6 +33,8 @@ protected:
     Stretch measureStretch(double seconds);
     // The last frames' ages in seconds, for failure messages.
     std::string lastFrames() const;
+    // The file the frames are counted into.
+    const std::string& countFile() const { return countFile_; }
 
 private:
     std::string countFile_;

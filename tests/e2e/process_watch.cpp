@@ -31,9 +31,10 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
     std::filesystem::remove(countFile, ignored);
     std::ofstream out(path);
     // A sanitizer build wants its own runtime first among the libraries;
-    // it is told to accept the preloaded one.
+    // it is told to accept the preloaded one. Libraries the test preloads
+    // as well (through the program's environment) stay preloaded.
     out << "#!/bin/sh\n"
-        << "export LD_PRELOAD='" << PYRELUX_SWAP_TIMER << "'\n"
+        << "export LD_PRELOAD='" << PYRELUX_SWAP_TIMER << "'\"${LD_PRELOAD:+:$LD_PRELOAD}\"\n"
         << kCountSetting << countFile << "'\n"
         << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
         << "exec '" << demoBinaryPath() << "'\n";
@@ -64,6 +65,15 @@ int64_t monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::optional<int64_t> frameTime(const std::string& countFile, long index) {
+    std::ifstream in(countFile, std::ios::binary);
+    int64_t ns = 0;
+    if (index < 0 || !in.seekg(static_cast<std::streamoff>(index * sizeof ns)) ||
+        !in.read(reinterpret_cast<char*>(&ns), sizeof ns))
+        return std::nullopt;
+    return ns;
 }
 
 std::string lastFrameAges(const std::string& countFile, int most) {

@@ -3,6 +3,7 @@
 // number of frames it has presented, counted by the swap timer (libpyrelux_swap_timer.so).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -11,7 +12,8 @@
 namespace e2e {
 
 // A shell script that starts the built program with the swap counter
-// preloaded, counting into countFile, which it removes first; its path, for
+// preloaded (besides any library that LD_PRELOAD in its environment names),
+// counting into countFile, which it removes first; its path, for
 // Launch::program.
 std::string writeCountingCommand(const std::string& name, const std::string& countFile);
 
@@ -25,6 +27,9 @@ long presentedFrames(const std::string& countFile);
 // The monotonic time now in nanoseconds: the clock the swap counter writes
 // its frames' times by, and the preloaded frame clock reads.
 int64_t monotonicNanoseconds();
+// The monotonic time in nanoseconds at which the frame of that index (0 for
+// the first) was presented; nothing before it is.
+std::optional<int64_t> frameTime(const std::string& countFile, long index);
 // The times of the last frames, in seconds before now (the newest first),
 // for failure messages.
 std::string lastFrameAges(const std::string& countFile, int most);

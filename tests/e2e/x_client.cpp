@@ -362,6 +362,20 @@ bool hasWindowState(Display* display, unsigned long window, const char* stateAto
     return found;
 }
 
+bool wmStateIconic(Display* display, unsigned long window) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                           &data) != Success)
+        return false;
+    const bool iconified = data && format == 32 && count >= 1 && reinterpret_cast<long*>(data)[0] == IconicState;
+    if (data) XFree(data);
+    return iconified;
+}
+
 bool XClient::fullScreenState(unsigned long window) {
     return hasWindowState(display_, window, "_NET_WM_STATE_FULLSCREEN");
 }

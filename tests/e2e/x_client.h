@@ -15,6 +15,8 @@ namespace e2e {
 // Whether the window's _NET_WM_STATE, which a window manager keeps, holds
 // the named state (such as "_NET_WM_STATE_FULLSCREEN").
 bool hasWindowState(Display* display, unsigned long window, const char* stateAtom);
+// Whether the window's WM_STATE, which a window manager sets, says Iconic.
+bool wmStateIconic(Display* display, unsigned long window);
 
 struct WindowInfo {
     unsigned long id = 0;

@@ -96,18 +96,6 @@ bool XWindowWatch::requestIconify() {
     return sent != 0;
 }
 
-bool XWindowWatch::iconic() {
-    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window_, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
-                           &data) != Success)
-        return false;
-    const bool iconified = data && format == 32 && count >= 1 && reinterpret_cast<long*>(data)[0] == IconicState;
-    if (data) XFree(data);
-    return iconified;
-}
+bool XWindowWatch::iconic() { return wmStateIconic(display_, window_); }
 
 }  // namespace e2e
