@@ -13,7 +13,10 @@ set(pyrelux_program_sources
   app/view.cpp
   app/window.cpp
   app/glut_window_system.cpp
+  app/host.cpp
   app/main_loop.cpp
+  app/saver_host.cpp
+  app/saver_options.cpp
   app/window_manager_watch.cpp
   app/window_mode.cpp
   app/window_visibility.cpp

@@ -10,7 +10,7 @@
 #include "app/settings.h"
 #include "app/view.h"
 #include "app/window.h"
-#include "app/window_mode.h"
+#include "app/host.h"
 #include "osc/oscillators.h"
 #include "osc/random.h"
 #include "platform/lcg_rand.h"
@@ -103,8 +103,7 @@ float titleAlpha(float seconds) {
 void onDisplay() {
     g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
     renderFrame();
-    glutSwapBuffers();
-    windowMode().onFrameDrawn();
+    host().presentFrame();
 }
 
 // The frame's seconds as advanceFrameTime derives them, so that the fade

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/window.h"
 #include "app/window_manager_watch.h"
 #include "app/window_mode.h"
 #include "app/window_visibility.h"
@@ -210,6 +211,11 @@ WindowModeOwner& windowMode() {
     static const bool ticking = (system.tickTo(&owner), true);
     (void)ticking;
     return owner;
+}
+
+void onGlutReshape(int width, int height) {
+    onReshape(width, height);
+    windowMode().onConfigure();
 }
 
 void startWindowMode() {

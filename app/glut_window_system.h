@@ -34,3 +34,5 @@ public:
 // full screen. Call once the window exists, its GL context is current and
 // the scene is initialised, before the main loop.
 void startWindowMode();
+// GLUT's reshape callback: the window's size, then the owner's configure.
+void onGlutReshape(int width, int height);

@@ -9,6 +9,9 @@
 #include "app/frame_driver.h"
 #include "app/glut_window_system.h"
 #include "app/main_loop.h"
+#include "app/saver_host.h"
+#include "app/saver_options.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "app/window_visibility.h"
 #include "platform/lcg_rand.h"
@@ -21,6 +24,14 @@ int main(int argc, char** argv) {
     g_elapsedMs = static_cast<uint32_t>(elapsedMilliseconds());
     pyrelux::srand(g_elapsedMs);
 
+    // The screensaver's options are the program's own; the rest go to GLUT.
+    const SaverOptions options = takeSaverOptions(&argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "pyrelux: %s\n", options.error.c_str());
+        return 1;
+    }
+    if (options.saverMode()) runSaver(options);
+
     // A window manager gone without tidying up must not stop the start.
     pyrelux::tolerateStaleWindowManagerCheck(argv[0]);
     glutInit(&argc, argv);
@@ -29,7 +40,7 @@ int main(int argc, char** argv) {
     glutInitWindowSize(g_windowWidth, g_windowHeight);
     glutCreateWindow("Pyrelux");
     pyrelux::endStaleWindowManagerTolerance();
-    glutReshapeFunc(onReshape);
+    glutReshapeFunc(onGlutReshape);
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);
     startVisibilityWatch();
@@ -38,6 +49,7 @@ int main(int argc, char** argv) {
         std::printf("App cannot initialize.\n");
         std::exit(0);
     }
+    if (options.fps) g_settings.showFrameRate = 1;
     // The windowed size, then full screen, through the window's one owner.
     startWindowMode();
     runMainLoop();

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 
+#include "app/host.h"
 #include "app/settings.h"
 #include "app/view.h"
 #include "app/window_mode.h"
@@ -46,12 +47,7 @@ void setFixedGlState() {
 bool initScene() {
     resetSettings();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glutKeyboardFunc(onKeyboard);
-    glutSpecialFunc(onSpecialKeyDown);
-    glutSpecialUpFunc(onSpecialKeyUp);
-    glutMouseFunc(onMouseButton);
-    glutPassiveMotionFunc(onMouseMotion);
-    glutMotionFunc(onMouseMotion);
+    host().startInput();
     // Full screen is asked for by the window's owner once the scene is
     // built (app/glut_window_system.h).
     setupView();  // the window size is still 0 x 0 here
@@ -60,8 +56,8 @@ bool initScene() {
     g_starfield.buildStarfield(kStarCount, kStarOuterSize, kStarInnerSize);
     loadAllTextures();
     g_text.showMessage("Press ? key for Help Screen");
-    glutWarpPointer(kPointerHomeX, kPointerHomeY);
-    glutSetCursor(GLUT_CURSOR_NONE);
+    host().warpPointer(kPointerHomeX, kPointerHomeY);
+    host().hideCursor();
     return true;
 }
 
@@ -74,7 +70,6 @@ void onReshape(int width, int height) {
     g_windowWidth = width;
     g_windowHeight = height;
     glViewport(0, 0, width, height);
-    windowMode().onConfigure();
 }
 
 void onIdle() { glutPostRedisplay(); }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/frame_clock.h"
+#include "app/host.h"
 #include "app/settings.h"
 #include "osc/random.h"
 
@@ -114,7 +115,7 @@ void moveCameraManual() {
 void stepCamera() {
     if (g_mouseMoved && g_settings.cameraMode == 1) {
         g_mouseMoved = 0;
-        glutWarpPointer(kPointerHomeX, kPointerHomeY);
+        host().warpPointer(kPointerHomeX, kPointerHomeY);
         onMouseMotion(kPointerHomeX, kPointerHomeY);
         moveCameraManual();
     } else {

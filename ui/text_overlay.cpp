@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "app/frame_clock.h"
+#include "app/host.h"
 #include "platform/construction_order.h"
 
 TextOverlay g_text PYRELUX_CONSTRUCT_ORDER(kOrderTextOverlay);
@@ -60,8 +61,8 @@ void TextOverlay::resetPosition() {
 }
 
 void TextOverlay::drawText(const char* text, int16_t x, int16_t y, float size) {
-    const int width = glutGet(GLUT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_WINDOW_HEIGHT);
+    const int width = host().windowWidth();
+    const int height = host().windowHeight();
     const int16_t baseline = static_cast<int16_t>(height - y);
     const size_t length = strlen(text);
     const float glyphWidth = size * 0.5f;

@@ -37,7 +37,7 @@ std::string writeCountingCommand(const std::string& name, const std::string& cou
         << "export LD_PRELOAD='" << PYRELUX_SWAP_TIMER << "'\"${LD_PRELOAD:+:$LD_PRELOAD}\"\n"
         << kCountSetting << countFile << "'\n"
         << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
-        << "exec '" << demoBinaryPath() << "'\n";
+        << "exec '" << demoBinaryPath() << "' \"$@\"\n";
     out.close();
     chmod(path.c_str(), 0755);
     return path;

@@ -467,6 +467,30 @@ unsigned long XClient::openFullScreenCover(unsigned long colour) {
     return errorCount() == before ? cover : 0;
 }
 
+unsigned long XClient::openPlainWindow(int x, int y, int width, int height) {
+    const int before = errorCount();
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, 0, 0);
+    XStoreName(display_, w, "host");
+    XMapRaised(display_, w);
+    XSync(display_, False);
+    return errorCount() == before ? w : 0;
+}
+
+bool XClient::resizeWindow(unsigned long window, int width, int height) {
+    const int before = errorCount();
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+    return errorCount() == before;
+}
+
+unsigned long XClient::makePixmap() {
+    const Pixmap p = XCreatePixmap(display_, DefaultRootWindow(display_), 8, 8,
+                                   static_cast<unsigned>(DefaultDepth(display_, DefaultScreen(display_))));
+    XSync(display_, False);
+    return p;
+}
+
 bool XClient::destroyWindow(unsigned long window) {
     const int before = errorCount();
     XDestroyWindow(display_, window);

@@ -133,6 +133,12 @@ public:
     // A window of one colour (0xRRGGBB) that asks the window manager for
     // full screen before it is mapped; its id, or 0.
     unsigned long openFullScreenCover(unsigned long colour);
+    // A mapped window of the screen's default visual at that place, as a
+    // screensaver's host makes one; its id, or 0. And its new size.
+    unsigned long openPlainWindow(int x, int y, int width, int height);
+    bool resizeWindow(unsigned long window, int width, int height);
+    // A pixmap's id: a resource that is not a window.
+    unsigned long makePixmap();
     bool destroyWindow(unsigned long window);
     // Moves the window into a new mapped window over the whole screen, as a
     // tiling window manager's workspace holds its windows: unmapping that

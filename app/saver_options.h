@@ -1,0 +1,27 @@
+// The options by which xscreensaver runs the program as a screensaver:
+// --root, --window-id ID, --fps and --delay MICROSECONDS, with one leading
+// dash or two. They are the program's own and are taken out of the
+// arguments; every other argument goes on to GLUT unchanged.
+#pragma once
+
+#include <string>
+
+constexpr long kDefaultDelayUs = 30000;  // microseconds between frames
+constexpr long kMostDelayUs = 1000000;
+
+struct SaverOptions {
+    bool root = false;           // draw on XSCREENSAVER_WINDOW, or the root window
+    unsigned long windowId = 0;  // draw into this window (0: none asked)
+    bool fps = false;            // show the frame-rate readout
+    long delayUs = kDefaultDelayUs;
+    std::string error;           // what was wrong, naming the option; empty when all is well
+
+    bool saverMode() const { return root || windowId != 0; }
+};
+
+// Reads the program's own options and removes them from argv, argc
+// updated; the rest keep their order.
+SaverOptions takeSaverOptions(int* argc, char** argv);
+// A window id as xscreensaver writes it: hex with 0x, or decimal; 0 when it
+// is not one.
+unsigned long parseWindowId(const char* text);
