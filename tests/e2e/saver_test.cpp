@@ -112,9 +112,13 @@ TEST_F(Saver, RootDrawsOnTheWindowXscreensaverNamesAndEndsOnSigterm) {
 TEST_F(Saver, WindowIdDrawsInsideOnlyFollowsAResizeAndEndsWithTheWindow) {
     const unsigned long host = client_.openPlainWindow(100, 100, 320, 240);
     ASSERT_NE(host, 0u);
+    // The pointer is the user's: no warp moves it.
+    client_.movePointer(150, 150);
+    const std::string pointerBefore = client_.describePointer();
     const Image before = client_.captureScreen();
     ASSERT_TRUE(startSaver({"-window-id", std::to_string(host)}));
     ASSERT_TRUE(waitForGlow(host)) << "no glow in the window; stderr: " << stderrText();
+    EXPECT_EQ(client_.describePointer(), pointerBefore) << "the program moved the pointer";
     const Image after = client_.captureScreen();
     const Image top = crop(after, 0, 0, after.width, 100);
     EXPECT_EQ(countDifferent(crop(before, 0, 0, before.width, 100), top, 0), 0) << "drawn above the window";
