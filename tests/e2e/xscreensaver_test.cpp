@@ -35,7 +35,9 @@ constexpr double kPollSeconds = 0.1;
 constexpr const char* kUser = "nobody";
 constexpr int kMinGlowPixels = 500;
 constexpr int kMinTitlePixels = 30;
-constexpr int kTitleLevel = 120;
+// The title fades from full white over its ten seconds; a slow start
+// (the sanitizer build) sees it at a quarter of that.
+constexpr int kTitleLevel = 60;
 
 namespace fs = std::filesystem;
 
@@ -121,10 +123,9 @@ protected:
     bool sceneShown() {
         const Image screen = client_.captureScreen();
         if (screen.empty()) return false;
-        const Rect all{0, 0, screen.width, screen.height};
-        return countPixels(screen, all, isOrange) >= kMinGlowPixels &&
-               countSolid(screen, {0, 0, screen.width / 2, screen.height / 2}, isGreyAtLeast(kTitleLevel)) >=
-                   kMinTitlePixels;
+        glow_ = countPixels(screen, {0, 0, screen.width, screen.height}, isOrange);
+        title_ = countSolid(screen, {0, 0, screen.width / 2, screen.height / 2}, isGreyAtLeast(kTitleLevel));
+        return glow_ >= kMinGlowPixels && title_ >= kMinTitlePixels;
     }
 
     std::string logText() { return readFile(log_); }
@@ -133,6 +134,7 @@ protected:
     XClient client_;
     std::string home_, work_, log_, status_;
     pid_t daemon_ = -1;
+    int glow_ = 0, title_ = 0;
 };
 
 TEST_P(UnderXscreensaver, ActivatedItShowsTheSceneAndDeactivatedItEndsWithStatusZero) {
@@ -147,7 +149,8 @@ TEST_P(UnderXscreensaver, ActivatedItShowsTheSceneAndDeactivatedItEndsWithStatus
         shown = sceneShown();
         if (!shown) std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
     }
-    ASSERT_TRUE(shown) << "no scene (glow and title) on xscreensaver's window; its log: " << logText();
+    ASSERT_TRUE(shown) << "no scene on xscreensaver's window: " << glow_ << " glow pixels, " << title_
+                       << " of the title; xscreensaver's log: " << logText();
     const pid_t program = programPid(install);
     ASSERT_GT(program, 0) << "the installed program does not run";
 
