@@ -27,11 +27,15 @@ build_packages=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # desktops the end-to-end tests run the program on: twm (no freedesktop
 # hints), GNOME's mutter, KDE's kwin_x11, Xfce's xfwm4, metacity, i3, icewm
 # and the cage kiosk, with dbus-daemon's dbus-run-session for those that
-# want a session bus; imagemagick makes the screenshot command's preview.
+# want a session bus; imagemagick makes the screenshot command's preview;
+# xscreensaver (the daemon and xscreensaver-settings) and xscreensaver-data
+# (the folder of the programs' settings files, whose README describes their
+# format) are what the screensaver packaging is made for and checked against.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool libx11-dev
                libxtst-dev libxfixes-dev clang libclang-rt-dev lintian desktop-file-utils man-db openbox
                appstream libxml2-utils sway xwayland wtype grim x11-xserver-utils shellcheck git
-               twm mutter kwin-x11 xfwm4 metacity i3 icewm cage dbus-daemon imagemagick)
+               twm mutter kwin-x11 xfwm4 metacity i3 icewm cage dbus-daemon imagemagick
+               xscreensaver xscreensaver-data)
 
 # What tools/make_screenshot.sh adds to the build: a virtual X server and
 # ImageMagick, which makes the animated preview.

@@ -43,12 +43,16 @@ check_control_fields() {
 }
 
 # The files a games package holds: the command in /usr/games, the program
-# in /usr/lib/games/pyrelux, the images in /usr/share/games/pyrelux, and
-# the menu entry, manual page and documents where every package has them.
+# in /usr/lib/games/pyrelux, the images in /usr/share/games/pyrelux, the
+# link to the command beside xscreensaver's programs, and the menu entry,
+# the screensaver's settings file and entry, manual page and documents
+# where every package has them.
 expected_files() {
     local image
     printf '%s\n' usr/games/pyrelux usr/lib/games/pyrelux/pyrelux \
         "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+        usr/libexec/xscreensaver/pyrelux usr/share/xscreensaver/config/pyrelux.xml \
+        usr/share/applications/screensavers/pyrelux.desktop \
         usr/share/man/man6/pyrelux.6.gz \
         usr/share/doc/pyrelux/copyright usr/share/doc/pyrelux/changelog.gz
     for image in "${images[@]}"; do
@@ -105,14 +109,16 @@ check_menu_entry() {
 }
 
 # man renders the page without a warning, the index finds its name, and it
-# names the images and what the launcher answers.
+# names the images, what the launcher answers, the screensaver's options
+# and its link.
 check_man_page() {
     local page="$root/usr/share/man/man6/pyrelux.6.gz" warnings text name
     warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)"
     [ -z "$warnings" ] || fail "man warns: $warnings"
     lexgrog "$page" | grep -q 'pyrelux - ' || fail "lexgrog finds no NAME line in $page"
     text="$(MANWIDTH=80 man -l "$page" 2> /dev/null)"
-    for name in "${images[@]}" /usr/share/games/pyrelux DISPLAY --help --version; do
+    for name in "${images[@]}" /usr/share/games/pyrelux DISPLAY --help --version \
+        --root --window-id --fps --delay XSCREENSAVER_WINDOW /usr/libexec/xscreensaver/pyrelux; do
         grep -qF -- "$name" <<< "$text" || fail "the manual page does not mention $name"
     done
 }
