@@ -14,6 +14,7 @@
 #include "cpu_load.h"
 #include "demo_fixture.h"
 #include "pixel_checks.h"
+#include "process_cpu_time.h"
 #include "process_watch.h"
 
 namespace e2e {
@@ -29,7 +30,9 @@ constexpr int kFatalStatus = 1;
 // Enough of the particle glow, which needs the smoke image, to be sure.
 constexpr int kMinGlowPixels = 200;
 constexpr int kMinTitlePixels = 30;
-constexpr int kTitleLevel = 120;
+// A share of one core: an idle program is charged next to nothing.
+constexpr double kMostHiddenCpuShare = 0.05;
+constexpr int kTitleLevel = 60;  // the title fades; a slow start sees it dimmer
 
 class Saver : public DemoTest {
 protected:
@@ -190,8 +193,12 @@ TEST_F(Saver, DelayPacesTheFramesAndAnUnmappedWindowGetsNone) {
     ASSERT_TRUE(client_.unmapWindow(host));
     pause(0.5);
     const long hiddenFrom = presentedFrames(counts);
+    const double cpuFrom = cpuSeconds(demo_.pid());
     pause(2.0);
     EXPECT_EQ(presentedFrames(counts) - hiddenFrom, 0) << "frames drawn into an unmapped window";
+    const double cpuShare = (cpuSeconds(demo_.pid()) - cpuFrom) / 2.0;
+    note("cpu_share_while_unmapped", cpuShare);
+    EXPECT_LT(cpuShare, kMostHiddenCpuShare) << "the program kept a core busy for an unmapped window";
     ASSERT_TRUE(client_.mapWindow(host));
     const auto deadline = Clock::now() + std::chrono::duration<double>(kDrawnTimeout);
     while (presentedFrames(counts) == hiddenFrom && Clock::now() < deadline) pause(kPollSeconds);
