@@ -35,8 +35,11 @@ constexpr double kPollSeconds = 0.1;
 constexpr const char* kUser = "nobody";
 constexpr int kMinGlowPixels = 500;
 constexpr int kMinTitlePixels = 30;
-// The title fades from full white over its ten seconds; a slow start
-// (the sanitizer build) sees it at a quarter of that.
+// The title fades from full white over its ten seconds. The program's
+// clock steps a frame at a time to 1.5 s and stands there: the particles
+// have come out, the scene has faded in, the title shows at six tenths.
+constexpr int kClockStepMs = 20;
+constexpr int kHeldClockMs = 1500;
 constexpr int kTitleLevel = 60;
 
 namespace fs = std::filesystem;
@@ -64,10 +67,17 @@ protected:
     // The settings xscreensaver-settings would write for this one program,
     // run through a script that passes xscreensaver's SIGTERM on to it and
     // keeps the status it ends with: xscreensaver reaps its child itself.
+    // The program's clock comes to stand where the title shows bright and
+    // the scene has faded in, however slowly a busy machine starts it.
     void writeSettings(const std::string& launcher) {
+        const std::string clock = home_ + "/clock";
+        std::ofstream(clock) << "step " << kClockStepMs << " until " << kHeldClockMs << "\n";
+        ::chmod(clock.c_str(), 0644);
         const std::string script = home_ + "/run-pyrelux.sh";
         std::ofstream run(script);
         run << "#!/bin/sh\n"
+            << "export LD_PRELOAD='" << PYRELUX_HELD_CLOCK << "' PYRELUX_CLOCK_CONTROL='" << clock << "'\n"
+            << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
             << "'" << launcher << "' --root &\n"
             << "child=$!\n"
             << "trap 'kill -TERM \"$child\"' TERM\n"
@@ -154,8 +164,10 @@ TEST_P(UnderXscreensaver, ActivatedItShowsTheSceneAndDeactivatedItEndsWithStatus
     const pid_t program = programPid(install);
     ASSERT_GT(program, 0) << "the installed program does not run";
 
-    const auto sent = Clock::now();
+    // From xscreensaver's answer: the command's own start (runuser opens a
+    // session) is slow on a busy machine, and is not the program's.
     ASSERT_TRUE(commandSucceeds(asUser({"xscreensaver-command", "-deactivate"}), kCommandTimeout));
+    const auto sent = Clock::now();
     while (::kill(program, 0) == 0 && Clock::now() - sent < std::chrono::duration<double>(kEndWait)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
