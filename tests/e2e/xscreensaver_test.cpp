@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +29,8 @@ namespace {
 constexpr double kReadyTimeout = 20.0;
 constexpr double kSceneTimeout = 30.0;
 constexpr double kCommandTimeout = 20.0;
-// A screensaver ends as the screen comes back; a busy machine is slow.
-constexpr double kEndMax = 3.0;
+// A screensaver ends at its signal; a busy machine schedules it late.
+constexpr double kEndMax = 2.0;
 constexpr double kEndWait = 10.0;
 constexpr double kPollSeconds = 0.1;
 constexpr const char* kUser = "nobody";
@@ -80,10 +81,12 @@ protected:
             << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
             << "'" << launcher << "' --root &\n"
             << "child=$!\n"
-            << "trap 'kill -TERM \"$child\"' TERM\n"
+            << "trap 'date +%s.%N > \"$HOME/signalled\"; kill -TERM \"$child\"' TERM\n"
             << "wait \"$child\"\n"
             << "wait \"$child\"\n"
-            << "echo $? > \"$HOME/status\"\n";
+            << "status=$?\n"
+            << "date +%s.%N > \"$HOME/ended\"\n"
+            << "echo $status > \"$HOME/status\"\n";
         run.close();
         ::chmod(script.c_str(), 0755);
         status_ = home_ + "/status";
@@ -171,14 +174,20 @@ TEST_P(UnderXscreensaver, ActivatedItShowsTheSceneAndDeactivatedItEndsWithStatus
     while (::kill(program, 0) == 0 && Clock::now() - sent < std::chrono::duration<double>(kEndWait)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
-    EXPECT_NE(::kill(program, 0), 0) << "the program outlived the deactivation";
-    EXPECT_LE(seconds, kEndMax) << "the program took " << seconds << " s to end";
+    EXPECT_NE(::kill(program, 0), 0) << "the program outlived the deactivation by " << kEndWait << " s";
     const auto statusDeadline = Clock::now() + std::chrono::duration<double>(kEndWait);
     while (readFile(status_).empty() && Clock::now() < statusDeadline)
         std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
     EXPECT_EQ(readFile(status_), "0\n") << "the program's exit status (143: killed by SIGTERM); xscreensaver's log: "
                                          << logText();
+    // The program's own part: from xscreensaver's signal to its end.
+    // xscreensaver itself takes a few seconds more to send it on a busy
+    // machine, which is not the program's.
+    const double signalled = std::atof(readFile(home_ + "/signalled").c_str());
+    const double ended = std::atof(readFile(home_ + "/ended").c_str());
+    ASSERT_GT(signalled, 0.0) << "xscreensaver sent no SIGTERM";
+    RecordProperty("end_after_sigterm_s", std::to_string(ended - signalled));
+    EXPECT_LE(ended - signalled, kEndMax) << "the program took " << ended - signalled << " s to end after SIGTERM";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachInstall, UnderXscreensaver, ::testing::ValuesIn(installedKinds()),
