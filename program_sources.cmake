@@ -17,6 +17,7 @@ set(pyrelux_program_sources
   app/main_loop.cpp
   app/saver_host.cpp
   app/saver_options.cpp
+  app/text_scale.cpp
   app/window_manager_watch.cpp
   app/window_mode.cpp
   app/window_visibility.cpp

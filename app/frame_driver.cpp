@@ -139,7 +139,8 @@ void renderFrame() {
     runExitFade();
     if (g_seconds < kTitleSeconds) {
         drawTitleSplash("Pyrelux", static_cast<int16_t>(g_windowWidth * kTitleLeftShare),
-                        static_cast<int16_t>(g_windowHeight * kTitleTopShare), kTitleSize,
+                        static_cast<int16_t>(g_windowHeight * kTitleTopShare),
+                        kTitleSize * g_textScale,
                         titleAlpha(g_seconds));
     }
     g_text.drawGlError();

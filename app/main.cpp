@@ -1,6 +1,7 @@
 // Program entry: clock start, seeding, the GLUT window and its callbacks,
 // then the main loop, which never returns.
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "app/saver_host.h"
 #include "app/saver_options.h"
 #include "app/settings.h"
+#include "app/text_scale.h"
 #include "app/window.h"
 #include "app/window_visibility.h"
 #include "platform/lcg_rand.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     glutInitWindowSize(g_windowWidth, g_windowHeight);
     glutCreateWindow("Pyrelux");
     pyrelux::endStaleWindowManagerTolerance();
+    // Xft.dpi is read from the display GLUT opened, -display included.
+    setTextScale(options.textScale, glXGetCurrentDisplay());
     glutReshapeFunc(onGlutReshape);
     glutDisplayFunc(onDisplay);
     glutIdleFunc(onIdle);

@@ -20,6 +20,7 @@
 #include "app/frame_driver.h"
 #include "app/host.h"
 #include "app/settings.h"
+#include "app/text_scale.h"
 #include "app/window.h"
 #include "platform/x_request_trap.h"
 
@@ -201,6 +202,7 @@ void runSaver(const SaverOptions& options) {
     g_display = XOpenDisplay(nullptr);
     if (g_display == nullptr) fail("cannot open the X display", 0);
     g_target = targetWindow(options, g_display);
+    setTextScale(options.textScale, g_display);
     const XWindowAttributes attributes = readAttributes(g_target);
     makeContext(attributes);
     XSetErrorHandler(onXError);

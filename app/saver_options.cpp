@@ -1,4 +1,4 @@
-// The screensaver options, read before GLUT sees the arguments.
+// The program's own options, read before GLUT sees the arguments.
 #include "app/saver_options.h"
 
 #include <cerrno>
@@ -52,6 +52,14 @@ SaverOptions takeSaverOptions(int* argc, char** argv) {
         } else if (name != nullptr && std::strcmp(name, "delay") == 0) {
             if (!wholeNumber(value, 0, kMostDelayUs, &o.delayUs) && o.error.empty())
                 o.error = "--delay needs a number of microseconds from 0 to 1000000";
+            if (value != nullptr) ++i;
+        } else if (name != nullptr && std::strcmp(name, "scale") == 0) {
+            long scale = 0;
+            if (wholeNumber(value, 1, kMostScaleOption, &scale)) {
+                o.textScale = static_cast<int>(scale);
+            } else if (o.error.empty()) {
+                o.error = "--scale needs a whole number from 1 to 8";
+            }
             if (value != nullptr) ++i;
         } else {
             argv[kept++] = argv[i];

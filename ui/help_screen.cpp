@@ -52,12 +52,16 @@ const char* const kSecondBlock[] = {
     "   <?> to return",
 };
 
+// The screen is one block at the text scale: every size, fixed position and
+// step grows with it; only the title's share of the height stays a share.
+int16_t scaled(int16_t pixels) { return static_cast<int16_t>(pixels * g_textScale); }
+
 // Draws the lines one step apart from y on; returns the y after the last.
 template <int N>
 int16_t drawBlock(const char* const (&lines)[N], int16_t y) {
     for (const char* line : lines) {
-        g_text.drawText(line, kLineX, y, kLineSize);
-        y = static_cast<int16_t>(y + kLineStep);
+        g_text.drawText(line, scaled(kLineX), y, scaled(kLineSize));
+        y = static_cast<int16_t>(y + scaled(kLineStep));
     }
     return y;
 }
@@ -67,11 +71,12 @@ int16_t drawBlock(const char* const (&lines)[N], int16_t y) {
 void drawHelpScreen() {
     g_text.recordMessage = 0;
     int16_t y = static_cast<int16_t>(static_cast<int>(g_windowHeight * kTitleAt));
-    g_text.drawText("Pyrelux", kTitleX, y, kTitleSize);
-    y = static_cast<int16_t>(static_cast<int>(y + kLineStep * kTitleGap));
+    g_text.drawText("Pyrelux", scaled(kTitleX), y, kTitleSize * g_textScale);
+    y = static_cast<int16_t>(static_cast<int>(y + scaled(kLineStep) * kTitleGap));
     y = drawBlock(kFirstBlock, y);
-    // drawBlock has already stepped past the last line, so the gap is 22 pixels.
-    y = static_cast<int16_t>(static_cast<int>(y + kLineStep * kBlockGap));
+    // drawBlock has already stepped past the last line, so the gap is 22
+    // pixels at scale 1.
+    y = static_cast<int16_t>(static_cast<int>(y + scaled(kLineStep) * kBlockGap));
     drawBlock(kSecondBlock, y);
     g_text.recordMessage = 1;
 }

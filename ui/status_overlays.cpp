@@ -37,8 +37,8 @@ void TextOverlay::drawFrameRate(int framesPerSecond) {
     char text[kMessageBufferSize];
     recordMessage = 0;
     snprintf(text, sizeof text, "%3d Frame/Sec", framesPerSecond);
-    drawText(text, static_cast<int16_t>(g_windowWidth - kFrameRateInset),
-             static_cast<int16_t>(textY), kReadoutSize);
+    drawText(text, static_cast<int16_t>(g_windowWidth - kFrameRateInset * g_textScale),
+             static_cast<int16_t>(textY * g_textScale), kReadoutSize * g_textScale);
     recordMessage = 1;
 }
 
@@ -52,7 +52,7 @@ void TextOverlay::drawGlError() {
         describeGlError(code, description, sizeof description);
         snprintf(text, sizeof text, "OpenGL Error: %.*s", kDescriptionLimit, description);
         drawText(text, static_cast<int16_t>(static_cast<int>(g_windowWidth * kErrorLineAt)),
-                 static_cast<int16_t>(textY), kReadoutSize);
+                 static_cast<int16_t>(textY * g_textScale), kReadoutSize * g_textScale);
         // The last message comes back for three seconds under the error line.
         messageExpiry = g_elapsedMs * 0.001 + kMessageSeconds;
     }

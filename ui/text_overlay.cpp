@@ -13,6 +13,7 @@
 #include "platform/construction_order.h"
 
 TextOverlay g_text PYRELUX_CONSTRUCT_ORDER(kOrderTextOverlay);
+int g_textScale = 1;
 
 namespace {
 
@@ -28,6 +29,10 @@ constexpr float kAlphaCutoff = 0.1f;     // texels at or below this are not draw
 
 // The message clock: the frame's millisecond count in seconds.
 double messageNow() { return g_elapsedMs * 0.001; }
+
+// The message line's home, in the window's pixels at the text scale.
+int16_t scaled(int position) { return static_cast<int16_t>(position * g_textScale); }
+float messageSize() { return kMessageSize * g_textScale; }
 
 // One glyph quad with its bottom-left corner at (px, yy), counter-clockwise.
 void drawGlyph(unsigned char cell, int16_t px, int16_t yy, float width, float height) {
@@ -116,29 +121,30 @@ void TextOverlay::drawText(const char* text, int16_t x, int16_t y, float size) {
 void TextOverlay::showMessage(const char* text) {
     char buffer[kMessageBufferSize];
     snprintf(buffer, sizeof buffer, "%s", text);
-    drawText(buffer, static_cast<int16_t>(textX), static_cast<int16_t>(textY), kMessageSize);
+    drawText(buffer, scaled(textX), scaled(textY), messageSize());
     messageExpiry = messageNow() + kMessageSeconds;
 }
 
 void TextOverlay::showMessage(const char* format, int value) {
     char buffer[kMessageBufferSize];
     snprintf(buffer, sizeof buffer, format, value);
-    drawText(buffer, static_cast<int16_t>(textX), static_cast<int16_t>(textY), kMessageSize);
+    drawText(buffer, scaled(textX), scaled(textY), messageSize());
     messageExpiry = messageNow() + kMessageSeconds;
 }
 
 void TextOverlay::showMessage(const char* format, double value) {
     char buffer[kMessageBufferSize];
     snprintf(buffer, sizeof buffer, format, value);
-    drawText(buffer, static_cast<int16_t>(textX), static_cast<int16_t>(textY), kMessageSize);
+    drawText(buffer, scaled(textX), scaled(textY), messageSize());
     messageExpiry = messageNow() + kMessageSeconds;
 }
 
 void TextOverlay::drawMessage() {
     const double now = messageNow();
     if (now < messageExpiry) {
+        // messageX and messageY were recorded already scaled.
         drawText(message, static_cast<int16_t>(messageX), static_cast<int16_t>(messageY),
-                 kMessageSize);
+                 messageSize());
     } else {
         messageExpiry = 0.0;
     }

@@ -4,6 +4,10 @@
 
 constexpr int kMessageBufferSize = 80;
 
+// Every text size and every fixed pixel position is multiplied by this
+// (1, 2, 3 ...), set once at start for HiDPI screens.
+extern int g_textScale;
+
 class TextOverlay {
 public:
     TextOverlay();

@@ -324,14 +324,15 @@ Box boxOf(const FeedbackPrimitive& p) {
 }
 
 // The glyph quads (or their triangles) of the size-60 title: 30 pixels
-// wide and 60 high, as no other text or body of the frame is.
-std::vector<FeedbackPrimitive> titleGlyphs(const std::vector<FeedbackPrimitive>& all) {
+// wide and 60 high, as no other text or body of the frame is (at a text
+// scale of N, 30 N by 60 N).
+std::vector<FeedbackPrimitive> titleGlyphs(const std::vector<FeedbackPrimitive>& all, float size = 60.0f) {
     std::vector<FeedbackPrimitive> glyphs;
     for (const FeedbackPrimitive& p : all) {
         if (p.token == GL_POINT_TOKEN) continue;
         const Box b = boxOf(p);
-        const bool wide = std::fabs(b.right - b.left - 30.0f) < 0.01f;
-        const bool high = std::fabs(b.top - b.bottom - 60.0f) < 0.01f;
+        const bool wide = std::fabs(b.right - b.left - size * 0.5f) < 0.01f;
+        const bool high = std::fabs(b.top - b.bottom - size) < 0.01f;
         if (wide && high) glyphs.push_back(p);
     }
     return glyphs;
@@ -469,6 +470,25 @@ TEST_F(TitleSplash, FrameDrawsTheTitleWithItsFadeForTenSeconds) {
         EXPECT_GE(testgl::kWindowHeight - title.bottom, 153 - 60);
         EXPECT_LE(testgl::kWindowHeight - title.bottom, 153 + 60);
     }
+}
+
+// At a text scale of 2 the title is twice as large, its glyphs 54 pixels
+// apart, and still starts from 10 % across and 20 % down the window.
+TEST_F(TitleSplash, AtTextScaleTwoTheTitleDoublesFromTheSameShares) {
+    g_settings.universeOn = 0;
+    g_textScale = 2;
+    const std::vector<FeedbackPrimitive> all = feedbackOf([&] { frameAt(2500); });
+    g_textScale = 1;
+    EXPECT_TRUE(titleGlyphs(all).empty()) << "a title at its unscaled size";
+    const std::vector<FeedbackPrimitive> glyphs = titleGlyphs(all, 120.0f);
+    ASSERT_FALSE(glyphs.empty());
+    const Box title = unionOf(glyphs);
+    EXPECT_FLOAT_EQ(title.right - title.left, 6 * 54 + 60);
+    // Drift and jump each move it by less than half the size of 120.
+    EXPECT_GE(title.left, 102 - 120);
+    EXPECT_LE(title.left, 102 + 120);
+    EXPECT_GE(testgl::kWindowHeight - title.bottom, 153 - 120);
+    EXPECT_LE(testgl::kWindowHeight - title.bottom, 153 + 120);
 }
 
 // --- Starfield gating and turn, and the exit frame ----------------------
