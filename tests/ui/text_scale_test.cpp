@@ -87,16 +87,18 @@ TEST_F(TextScaleTest, HelpScreenAdvanceAndLineStepGrowWithTheScale) {
         // size are scaled.
         EXPECT_EQ(fontsheet::readText(20 * c.scale, 69, 30.0f * c.scale, 7, kHeight), "Pyrelux");
 
-        // "Special Controls ...": the advance between the glyphs of "Spec".
+        // The first line of the first block: the advance between its second,
+        // third and fourth glyphs, which stand nowhere else on that line.
         const int firstBottom = 69 + static_cast<int>(17 * c.scale * 1.4);
         const int glyphRow = firstBottom - 9 * c.scale;
         std::vector<int> lefts;
-        for (char glyph : std::string("Spec")) {
+        constexpr int kFirstGlyphAt = 1;
+        for (char glyph : std::string("pec")) {
             const std::vector<int> s = runStarts(glyph - 32, glyphRow, 1024, kHeight);
             ASSERT_EQ(s.size(), 1u) << "glyph " << glyph;
             lefts.push_back(s[0]);
         }
-        EXPECT_EQ(lefts[0], lineX);
+        EXPECT_EQ(lefts[0], lineX + kFirstGlyphAt * c.advance);
         for (size_t n = 1; n < lefts.size(); ++n) EXPECT_EQ(lefts[n] - lefts[n - 1], c.advance);
 
         // Lines 2, 4, 5 and 6 of the second block have an 's' fifth:
