@@ -4,8 +4,10 @@ set(pyrelux_program_sources
   platform/lcg_rand.cpp
   platform/perf_counter.cpp
   platform/x_error_guard.cpp
+  platform/x_property.cpp
   platform/x_request_trap.cpp
   platform/x_window_shown.cpp
+  platform/x_window_tree.cpp
 
   app/frame_clock.cpp
   app/frame_driver.cpp

@@ -9,6 +9,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -40,6 +41,19 @@ Atom atom(const char* name) { return XInternAtom(display(), name, False); }
 
 // A window manager answers a resize in a few milliseconds.
 constexpr auto kResizeAnswerTimeout = std::chrono::milliseconds(200);
+
+// A request about the program's window to the window manager, as the
+// freedesktop conventions have it: a client message to the root window.
+void askWindowManager(const char* message, const std::array<long, 4>& data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window();
+    event.xclient.message_type = atom(message);
+    event.xclient.format = 32;
+    for (size_t i = 0; i < data.size(); ++i) event.xclient.data.l[i] = data[i];
+    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
 
 struct ConfigureSought {
     Window window;
@@ -112,16 +126,8 @@ void GlutWindowSystem::coverScreen() {
 
 void GlutWindowSystem::askFullScreenState(bool on) {
     if (display() == nullptr || window() == 0) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = atom("_NET_WM_STATE");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = on ? kStateAdd : kStateRemove;
-    event.xclient.data.l[1] = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
-    event.xclient.data.l[3] = kSourceProgram;
-    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    askWindowManager("_NET_WM_STATE", {on ? kStateAdd : kStateRemove,
+                                       static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN")), 0, kSourceProgram});
     XFlush(display());
 }
 
@@ -155,16 +161,8 @@ Focus GlutWindowSystem::focus() {
 // server says so, and the keyboard stays where it was.
 void GlutWindowSystem::takeFocus() {
     if (display() == nullptr || window() == 0) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = kSourceUser;
-    event.xclient.data.l[1] = static_cast<long>(latestWatchServerTime());
     pyrelux::XRequestTrap trap(display());
-    XSendEvent(display(), DefaultRootWindow(display()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    askWindowManager("_NET_ACTIVE_WINDOW", {kSourceUser, static_cast<long>(latestWatchServerTime()), 0, 0});
     XSetInputFocus(display(), window(), RevertToPointerRoot, CurrentTime);
 }
 

@@ -31,16 +31,15 @@ void forgetTimersRunBy(long passStartMs) {
                        g_timerDueMs.end());
 }
 
-// The exit fade ends between frames while none is drawn; its end is a
-// reading of the frame clock.
-long hiddenExitDelayMs() {
-    if (g_windowSeen) return -1;
+// While no frame is drawn the exit fade ends between frames, at a reading
+// of the frame clock: ended now if it is over, else the milliseconds until
+// it is. The fade's own arithmetic decides the end; a millisecond more if
+// the estimate fell short.
+long finishHiddenExit() {
     const uint32_t endMs = exitFadeEndMs();
     if (endMs == 0) return -1;
     const uint32_t nowMs = static_cast<uint32_t>(elapsedMilliseconds());
     finishExitBetweenFrames(nowMs);
-    // The fade's own arithmetic decides the end; a millisecond more if the
-    // estimate fell short.
     return endMs > nowMs ? static_cast<long>(endMs - nowMs) : 1;
 }
 
@@ -51,12 +50,12 @@ long earliest(long a, long b) {
 }
 
 // Sleeps until GLUT's connection or the watch's has something to read, or
-// the earliest timer falls due. Events already read into either queue count
-// as something to read.
-void sleepForEvents(Display* glut) {
+// the earliest timer or the exit fade's end (-1: none) falls due. Events
+// already read into either queue count as something to read.
+void sleepForEvents(Display* glut, long exitDueMs) {
     Display* watch = windowWatchConnection();
     if (XPending(glut) > 0 || (watch != nullptr && XPending(watch) > 0)) return;
-    const long timeoutMs = earliest(nextLoopTimerMs(), hiddenExitDelayMs());
+    const long timeoutMs = earliest(nextLoopTimerMs(), exitDueMs);
     pollfd connections[2] = {{ConnectionNumber(glut), POLLIN, 0}, {-1, POLLIN, 0}};
     if (watch != nullptr) connections[1].fd = ConnectionNumber(watch);
     poll(connections, watch != nullptr ? 2 : 1, static_cast<int>(timeoutMs));
@@ -88,7 +87,7 @@ void runMainLoop() {
         if (g_windowSeen) {
             onIdle();
         } else {
-            sleepForEvents(glut);
+            sleepForEvents(glut, finishHiddenExit());
         }
     }
 }

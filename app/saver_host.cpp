@@ -23,6 +23,7 @@
 #include "app/text_scale.h"
 #include "app/window.h"
 #include "platform/x_request_trap.h"
+#include "platform/x_window_tree.h"
 
 namespace {
 
@@ -105,19 +106,10 @@ GLXContext makeContext(const XWindowAttributes& attributes) {
     return context;
 }
 
-// The window's frames, up to the root: one that is unmapped hides it.
+// The window and its frames, up to the root: one that is unmapped hides it.
 void watchWindowAndFrames() {
     XSelectInput(g_display, g_target, StructureNotifyMask);
-    Window window = g_target;
-    for (;;) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned int count = 0;
-        const bool read = XQueryTree(g_display, window, &root, &parent, &children, &count) != 0;
-        if (children != nullptr) XFree(children);
-        if (!read || parent == None || parent == root || window == root) return;
-        XSelectInput(g_display, parent, StructureNotifyMask);
-        window = parent;
-    }
+    pyrelux::selectOnAncestors(g_display, g_target, StructureNotifyMask);
 }
 
 // Once running, a window that can no longer be read has been destroyed:

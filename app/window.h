@@ -15,6 +15,6 @@ void setFixedGlState();
 // Deletes the starfield list and every texture, just before exit.
 void shutdownScene();
 void onReshape(int width, int height);
-// GLUT idle callback: asks for the next frame. It is registered only while
-// the window can be seen (app/window_visibility.h).
+// GLUT idle callback: asks for the next frame. The main loop calls it after
+// each pass while the window can be seen (app/window_visibility.h).
 void onIdle();

@@ -7,11 +7,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/window_mode.h"
 #include "app/window_visibility.h"
+#include "platform/x_property.h"
 #include "platform/x_request_trap.h"
+#include "platform/x_window_tree.h"
 
 namespace {
 
@@ -27,18 +31,10 @@ Window g_checkWindow = None;  // the window manager's, while one runs
 Time g_latestTime = CurrentTime;
 
 Window namedCheckWindow(Display* display) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window check = None;
     const Atom property = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr)
-        check = *reinterpret_cast<Window*>(data);
-    if (data != nullptr) XFree(data);
-    return check;
+    const std::vector<unsigned long> named =
+        pyrelux::readXProperty32(display, DefaultRootWindow(display), property, XA_WINDOW, 1);
+    return named.size() == 1 ? named[0] : None;
 }
 
 // The check window the root names, if it still exists; on the watch's own
@@ -57,20 +53,10 @@ Window liveCheckWindow(Display* display) {
 }
 
 bool supportsFullScreenState(Display* display) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
-                           kMostSupported, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        type == XA_ATOM && format == 32 && data != nullptr) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
-    }
-    if (data != nullptr) XFree(data);
-    return found;
+    const std::vector<unsigned long> supported = pyrelux::readXProperty32(
+        display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, kMostSupported);
+    return std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
 }
 
 // Only a window manager redirects the root's substructure.
@@ -91,19 +77,7 @@ WindowManager readWindowManager(Display* display) {
 
 // The window's frames, up to the root: one that is unmapped hides the window
 // without an event of the window's own (a workspace that is not shown).
-void watchAncestors() {
-    Window window = g_program;
-    for (;;) {
-        Window root = None, parent = None, *children = nullptr;
-        unsigned int count = 0;
-        pyrelux::XRequestTrap trap(g_watch);
-        const bool read = XQueryTree(g_watch, window, &root, &parent, &children, &count) != 0;
-        if (children != nullptr) XFree(children);
-        if (!read || trap.refused() || parent == None || parent == root) return;
-        XSelectInput(g_watch, parent, StructureNotifyMask);
-        window = parent;
-    }
-}
+void watchAncestors() { pyrelux::selectOnAncestors(g_watch, g_program, StructureNotifyMask); }
 
 bool changesWindowManager(const XEvent& event) {
     switch (event.type) {

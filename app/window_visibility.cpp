@@ -34,12 +34,9 @@ bool windowCanBeSeenNow() { return windowCanBeSeen(g_windowStatus, onScreenByX()
 void followVisibility(bool seen) {
     if (seen == (g_windowSeen != 0)) return;
     g_windowSeen = seen ? 1 : 0;
-    if (seen) {
-        glutIdleFunc(onIdle);
-        glutPostRedisplay();
-    } else {
-        glutIdleFunc(nullptr);
-    }
+    // The main loop asks for frames while the flag is set; the first comes
+    // at once.
+    if (seen) glutPostRedisplay();
 }
 
 void onWindowStatus(int state) {

@@ -4,15 +4,15 @@
 // a minimised window mapped and marks it hidden, a workspace that is not
 // shown) comes as events on the watch's own connection
 // (app/window_manager_watch.h), and only then is the server read. While the
-// window cannot be seen the idle callback is taken away, so the main loop
-// sleeps until the window system wakes it, or an exit in progress ends.
+// window cannot be seen g_windowSeen is 0, and the main loop
+// (app/main_loop.h) draws nothing and sleeps until the window system wakes
+// it, or an exit in progress ends.
 #pragma once
 
 extern int g_windowStatus;  // GLUT's last window status; starts fully retained
 extern int g_windowSeen;    // flag: frames are being asked for; starts 1
 
-// Registers the window-status callback. Called once the window exists and
-// the idle callback is registered.
+// Registers the window-status callback. Called once the window exists.
 void startVisibilityWatch();
 // GLUT window-status callback.
 void onWindowStatus(int state);
@@ -24,6 +24,6 @@ bool windowCanBeSeen(int glutStatus, bool onScreenByX);
 // windowCanBeSeen for the current GLUT window, with g_windowStatus and what
 // the X server says of the window now.
 bool windowCanBeSeenNow();
-// Takes the idle callback away or gives it back (and asks for a frame at
-// once) when the answer of windowCanBeSeen has changed.
+// Sets g_windowSeen (and asks for a frame at once when it comes back) when
+// the answer of windowCanBeSeen has changed.
 void followVisibility(bool seen);

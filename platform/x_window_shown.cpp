@@ -8,35 +8,18 @@
 
 #include <algorithm>
 
+#include "platform/x_property.h"
+
 namespace pyrelux {
 namespace {
 
 // A window manager lists few states; more than this is not looked at.
 constexpr long kMostStates = 64;
 
-// The 32-bit items of a window property of the given type, handed to use;
-// false when the property is missing or of another type.
-template <typename Use>
-bool withProperty(Display* display, unsigned long window, Atom property, Atom type, long most, Use use) {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format,
-                                         &count, &after, &data) == Success &&
-                      data != nullptr && actualType == type && format == 32;
-    if (read) use(reinterpret_cast<const long*>(data), count);
-    if (data) XFree(data);
-    return read;
-}
-
 bool isIconic(Display* display, unsigned long window) {
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    bool iconic = false;
-    withProperty(display, window, wmState, wmState, 1, [&](const long* state, unsigned long count) {
-        iconic = count >= 1 && state[0] == IconicState;
-    });
-    return iconic;
+    const std::vector<unsigned long> state = readXProperty32(display, window, wmState, wmState, 1);
+    return !state.empty() && state[0] == IconicState;
 }
 
 }  // namespace
@@ -53,10 +36,7 @@ bool hasXWindowProperty(Display* display, unsigned long window, const char* prop
 }
 
 std::vector<unsigned long> readXWindowStates(Display* display, unsigned long window) {
-    std::vector<unsigned long> states;
-    withProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates,
-                 [&](const long* atoms, unsigned long count) { states.assign(atoms, atoms + count); });
-    return states;
+    return readXProperty32(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, kMostStates);
 }
 
 bool hasXWindowState(Display* display, unsigned long window, const char* stateName) {

@@ -348,6 +348,14 @@ std::optional<DemoTest::TimedExit> DemoTest::timeExitAfter(const std::function<b
     return result;
 }
 
+::testing::AssertionResult DemoTest::pressWhenFocused(unsigned long window, unsigned long keysym,
+                                                      double timeoutSeconds) {
+    if (client_.tapWhenFocused(window, keysym, timeoutSeconds)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the keyboard did not reach the program: "
+                                         << describeWindow(client_, window) << "; focus: " << client_.describeFocus()
+                                         << "; " << client_.describePointer();
+}
+
 void DemoTest::note(const std::string& key, double value) {
     RecordProperty(key, std::to_string(value));
     std::printf("[ measure  ] %s = %.3f\n", key.c_str(), value);

@@ -155,6 +155,10 @@ protected:
 
     // Records a measured figure in the test's XML output and on stdout.
     void note(const std::string& key, double value);
+    // A key as a user's keyboard gives it: to the server's own focus, which
+    // the test never sets, once that focus is in the window; the failure
+    // says where the focus was.
+    ::testing::AssertionResult pressWhenFocused(unsigned long window, unsigned long keysym, double timeoutSeconds);
 
     // Starts the desktop's window manager on the running server, as a
     // session that starts it after the program does; the test then judges

@@ -35,11 +35,8 @@ struct Subject {
 
 class WindowManagerLife : public DemoTest {
 protected:
-    // A key as a user's keyboard gives it: to the server's focus, which the
-    // test never sets, once the focus is in the window.
     ::testing::AssertionResult press(unsigned long window, unsigned long keysym) {
-        if (client_.tapWhenFocused(window, keysym, kFocusTimeout)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard did not reach the program: " << seen(window);
+        return pressWhenFocused(window, keysym, kFocusTimeout);
     }
 
     // Full screen covers exactly the screen from its corner (with the

@@ -23,10 +23,7 @@ constexpr int kFatalStatus = 1;
 
 class WindowSystemFailure : public DemoTest {
 protected:
-    ::testing::AssertionResult press(unsigned long keysym) {
-        if (client_.tapWhenFocused(window_, keysym, kFocusTimeout)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard did not reach the program: " << client_.describeFocus();
-    }
+    ::testing::AssertionResult press(unsigned long keysym) { return pressWhenFocused(window_, keysym, kFocusTimeout); }
 };
 
 TEST_F(WindowSystemFailure, WatchWithoutItsOwnConnectionIsSaidAndTheProgramRunsOn) {
